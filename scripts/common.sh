@@ -1,0 +1,23 @@
+# Shared by the set-up, build, test and run scripts. Source it; it sets:
+#   ROOT   the repository   BUILD  the build folder (BUILD_DIR or ROOT/build)
+#   and the Wine variables for the build's prefix.
+set -eu
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${BUILD_DIR:-$ROOT/build}
+export WINEPREFIX=$BUILD/wineprefix
+export WINEARCH=win32
+export WINEDEBUG=${WINEDEBUG:--all,err+module}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# The prefix must never pop up a window or ask a question.
+unset DISPLAY WAYLAND_DISPLAY
+
+log() { printf '== %s\n' "$*" >&2; }
+
+# Starts one persistent wine server for this shell and stops it when the shell exits. The server
+# and the prefix's services are started with every standard handle redirected, so they never hold
+# a pipe of the caller (ctest would otherwise wait for them).
+start_wineserver() {
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Creates the build's own 32-bit Wine prefix, without prompts or dialogs, once.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  log "creating Wine prefix $WINEPREFIX"
+  mkdir -p "$BUILD"
+  wineboot -i </dev/null >/dev/null 2>&1
+  # A crashing program ends with its exit code instead of opening the crash dialog.
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    </dev/null >/dev/null 2>&1
+  wineserver -w
+fi

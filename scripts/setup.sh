@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what the build needs on Debian 12 (as root): the MinGW-w64 cross compiler, Wine,
+# CMake, Ninja and GoogleTest's sources. Does nothing when everything is there already.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+packages=(cmake ninja-build googletest wine wine32:i386 g++-mingw-w64-i686-posix
+          nlohmann-json3-dev libcli11-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  log "installing: ${missing[*]}"
+  [ "$(id -u)" = 0 ] || { echo "run as root to install packages" >&2; exit 1; }
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
