@@ -1,0 +1,33 @@
+#include "provider/DataProvider.h"
+
+#include "framework/CWinApp.h"
+
+// The module's application object: made without a name, with no start-up logic of its own.
+CWinApp theApp;
+
+DataProvider::DataProvider(IDeviceManager* deviceManager)
+    : m_deviceManager(deviceManager), m_cancelCallback(nullptr) {
+  m_deviceManager->SetPCType(GetPCType());
+  if (m_deviceManager->IsMonitoringEnabled())
+    m_deviceManager->StartMonitoring();
+}
+
+DataProvider::DataProvider(const DataProvider& other)
+    : IDataProvider(other), m_deviceManager(other.m_deviceManager),
+      m_cancelCallback(other.m_cancelCallback) {}
+
+DataProvider::~DataProvider() = default;
+
+DataProvider& DataProvider::operator=(const DataProvider& other) {
+  IDataProvider::operator=(other);
+  m_deviceManager = other.m_deviceManager;
+  m_cancelCallback = other.m_cancelCallback;
+  return *this;
+}
+
+void DataProvider::SetCancelCallback(void (*callback)()) { m_cancelCallback = callback; }
+
+void DataProvider::Poll() const {
+  if (m_cancelCallback)
+    m_cancelCallback();
+}
