@@ -7,7 +7,6 @@ void DataProvider::CollectRecentDocumentsInfo(DocumentTypeInfoCollection&) {}
 void DataProvider::CollectApplications(ApplicationInfoCollection&) {}
 void DataProvider::CollectApplicationsInHKEY(HKEY__*, ApplicationInfoCollection&) {}
 MachineInfo* DataProvider::CollectMachineInfo() { return nullptr; }
-void DataProvider::CollectMonitorsInfo(MonitorCollection&) {}
 unsigned long DataProvider::FetchCpuInfoFromRegistry(CpuRegistryInfoCollection*) { return 0; }
 unsigned long DataProvider::FetchCpuInfoFromSystem(_CpuSystemInfo*) { return 0; }
 CString DataProvider::GetLinkTargetPath(const wchar_t*) { return CString(); }
