@@ -1,27 +1,62 @@
-// inventory.exe: takes the inventory of this PC through DataProvider.dll and prints it.
+// inventory.exe: takes the inventory of this PC through DataProvider.dll and prints it, as a
+// readable report or as JSON.
+#include "host/CancelState.h"
+#include "host/ComApartment.h"
+#include "host/CommandLine.h"
+#include "host/ConsoleInterrupt.h"
 #include "host/HostDeviceManager.h"
+#include "host/InventoryRun.h"
+#include "host/Progress.h"
+#include "host/StandardStreams.h"
 #include "native/errors/Exception.h"
 #include "provider/DataProvider.h"
 
-#include <windows.h>
+#include <exception>
 
-#include <objbase.h>
+namespace {
 
-#include <cstdio>
-#include <memory>
-
-int wmain() {
-  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  int status = 0;
+// Makes the device manager and the provider, then runs. The device manager outlives the provider.
+RunResult Run(const HostOptions& options) {
+  ComApartment com;
+  if (!com.Succeeded())
+    return FailureResult(Tavrin::Native::Exception(com.Result(), L"CoInitializeEx failed"));
   try {
     HostDeviceManager devices;
-    std::unique_ptr<IDataProvider> provider(new DataProvider(&devices));
-    wprintf(L"PC type: %ls\n", devices.PCType() ? devices.PCType()->Kind().GetString() : L"unknown");
-  } catch (Tavrin::Native::Exception& e) {
-    fwprintf(stderr, L"error 0x%08lX: %ls\n", static_cast<unsigned long>(e.code), e.message.c_str());
-    status = 1;
+    DataProvider provider(&devices);
+    return RunInventory(provider, options, CancelState::Global());
+  } catch (const Tavrin::Native::Exception& error) {
+    return FailureResult(error);
+  } catch (const std::exception& error) {
+    return FailureResult(error.what());
+  } catch (...) {
+    return FailureResult(nullptr);
   }
-  if (SUCCEEDED(com))
-    CoUninitialize();
-  return status;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  // First of all, so that Ctrl+C never ends the process half-way through a collection.
+  ConsoleInterrupt interrupt;
+
+  const CommandLine command = ParseCommandLine(argc, argv);
+  switch (command.action) {
+  case CommandLine::Action::Help:
+  case CommandLine::Action::Version:
+    WriteStandardOutput(command.text);
+    return ExitSuccess;
+  case CommandLine::Action::UsageError:
+    WriteStandardError(command.text);
+    return ExitUsage;
+  case CommandLine::Action::Run:
+    break;
+  }
+
+  Progress progress = Progress::ForStandardError();
+  CancelState::Global().SetProgress(&progress);
+  const RunResult result = Run(command.options);
+  CancelState::Global().SetProgress(nullptr);
+  WriteStandardOutput(result.out);
+  WriteStandardError(result.err);
+  return result.exitCode;
 }

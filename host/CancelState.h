@@ -1,0 +1,56 @@
+#pragma once
+// Decides when the host cancels a collection: on Ctrl+C (set from the console's handler thread)
+// or when the --timeout deadline has passed. The provider's cancel callback is a plain function
+// without arguments, so the host keeps one process-wide state for it; the polls run on the
+// collecting thread and cancel by throwing Tavrin::Native::OperationCanceledException.
+
+#include "host/Sections.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+class Progress;
+
+class CancelState {
+public:
+  enum class Reason { None, Interrupted, TimedOut };
+
+  // The state that Callback polls and the console handler interrupts.
+  static CancelState& Global();
+  // The provider's cancel callback: one poll of the global state.
+  static void Callback();
+
+  // Asks for cancellation; safe on any thread. Answers whether it had been asked for already.
+  bool Interrupt();
+  // Cancels once the collection has run this many seconds from now; 0 means no deadline.
+  void StartTimer(double seconds);
+  // The collection of a section begins; throws when cancellation is due already.
+  void Enter(Section section);
+  void Leave();
+  // One poll of the provider: counts it, shows progress, throws when cancellation is due.
+  void Poll();
+  // Throws when cancellation is due, without counting a poll.
+  void Check();
+  // Back to the state of a new run (the progress display stays).
+  void Reset();
+  void SetProgress(Progress* display) { progress = display; }
+
+  Reason Cancelled() const { return reason; }
+  unsigned long Polls() const { return polls; }
+  // What was cancelled and why, for standard error; empty when nothing was.
+  std::string Describe() const;
+
+private:
+  Reason Due() const;
+  [[noreturn]] void Cancel(Reason why);
+
+  std::atomic<bool> interrupted{false};
+  int64_t deadline = 0; // performance-counter ticks; 0: no deadline
+  double timeoutSeconds = 0;
+  Reason reason = Reason::None;
+  bool collecting = false;
+  Section section = Section::Machine;
+  unsigned long polls = 0;
+  Progress* progress = nullptr;
+};

@@ -1,0 +1,10 @@
+#include "host/ComApartment.h"
+
+#include <objbase.h>
+
+ComApartment::ComApartment() : result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+
+ComApartment::~ComApartment() {
+  if (Succeeded())
+    CoUninitialize();
+}

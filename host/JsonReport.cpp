@@ -1,0 +1,115 @@
+#include "host/JsonReport.h"
+
+#include "host/Inventory.h"
+#include "host/Ordering.h"
+#include "host/Utf8.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Keys in the order written, so the document reads like the text report.
+using Json = nlohmann::ordered_json;
+
+Json Text(const CString& text) { return ToUtf8(text.Str()); }
+
+Json Reading(uint32_t value) { return value == Inventory::Unreadable ? Json(nullptr) : Json(value); }
+
+Json Processors(const CpuInfo& cpu) {
+  Json processors = Json::array();
+  for (const _CpuRegistryInfo* record : cpu.Processors())
+    if (record)
+      processors.push_back({{"name", Text(record->ProcessorName)},
+                            {"identifier", Text(record->Identifier)},
+                            {"vendor", Text(record->VendorId)},
+                            {"frequencyMHz", Reading(record->Frequency)},
+                            {"platformId", Reading(record->PlatformId)}});
+  return processors;
+}
+
+Json Languages(const LanguageInfo* languages) {
+  if (!languages)
+    return nullptr;
+  return {{"systemDefault", languages->SystemDefault()},
+          {"systemDefaultUI", languages->SystemDefaultUI()},
+          {"userDefault", languages->UserDefault()},
+          {"userDefaultUI", languages->UserDefaultUI()}};
+}
+
+Json Machine(const MachineInfo* machine) {
+  if (!machine)
+    return nullptr;
+  const CpuInfo* cpu = machine->Cpu();
+  Json json = Json::object();
+  json["processors"] = cpu ? Processors(*cpu) : Json::array();
+  json["processorCount"] = cpu ? Reading(cpu->System().NumberOfProcessors) : Json(nullptr);
+  json["processorArchitecture"] = cpu ? Json(cpu->System().ProcessorArchitecture) : Json(nullptr);
+  json["memoryBytes"] = machine->Memory() ? Json(machine->Memory()->TotalPhysicalBytes()) : Json(nullptr);
+  json["os"] = machine->OS() ? Text(machine->OS()->DisplayText()) : Json(nullptr);
+  json["pcType"] = machine->PCType() ? Text(machine->PCType()->Kind()) : Json(nullptr);
+  json["languages"] = Languages(machine->Languages());
+  return json;
+}
+
+Json Monitors(const MonitorCollection& monitors) {
+  Json json = Json::array();
+  for (int i = 0; i < monitors.GetCount(); ++i) {
+    const Monitor* monitor = monitors.GetAt(i);
+    json.push_back({{"width", Reading(monitor->Width())},
+                    {"height", Reading(monitor->Height())},
+                    {"left", monitor->Left()},
+                    {"top", monitor->Top()},
+                    {"bitsPerPixel", Reading(monitor->BitsPerPixel())},
+                    {"refreshHz", Reading(monitor->RefreshRate())}});
+  }
+  return json;
+}
+
+Json Devices(const DeviceCollection& devices) {
+  Json json = Json::array();
+  for (const DeviceInfo* device : devices.Devices)
+    if (device)
+      json.push_back({{"instanceId", Text(device->InstanceId())},
+                      {"class", Text(device->ClassName())},
+                      {"description", Text(device->Description())}});
+  return json;
+}
+
+Json Applications(const ApplicationInfoCollection& applications) {
+  Json json = Json::array();
+  for (const ApplicationInfo* application : applications)
+    json.push_back({{"name", Text(application->DisplayName())},
+                    {"publisher", Text(application->Publisher())},
+                    {"version", Text(application->DisplayVersion())}});
+  return json;
+}
+
+Json Documents(const DocumentTypeInfoCollection& documents) {
+  Json json = Json::object();
+  for (const auto& type : DocumentTypesByCount(documents)) {
+    // Types that differ only in unpaired surrogates share their UTF-8 text: count them together.
+    const std::string key = ToUtf8(type.first);
+    json[key] = json.value(key, 0LL) + type.second;
+  }
+  return json;
+}
+
+} // namespace
+
+std::string JsonReport(const Inventory& inventory) {
+  const SectionSet collected = inventory.collected;
+  Json json = Json::object();
+  if (collected.Has(Section::Machine))
+    json["machine"] = Machine(inventory.machine.get());
+  if (collected.Has(Section::Monitors))
+    json["monitors"] = Monitors(inventory.monitors);
+  if (collected.Has(Section::Devices))
+    json["devices"] = Devices(inventory.devices);
+  if (collected.Has(Section::Applications))
+    json["applications"] = Applications(inventory.applications);
+  if (collected.Has(Section::Recent))
+    json["recentDocuments"] = Documents(inventory.recentDocuments);
+  if (collected.Has(Section::Documents))
+    json["userDocuments"] = Documents(inventory.userDocuments);
+  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}

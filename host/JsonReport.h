@@ -1,0 +1,10 @@
+#pragma once
+// The JSON report: one document (UTF-8, ending in a line feed) with a key per collected section:
+// machine, monitors, devices, applications, recentDocuments, userDocuments. Numbers the provider
+// could not read are null; so is the machine when the provider had none.
+
+#include <string>
+
+class Inventory;
+
+std::string JsonReport(const Inventory& inventory);

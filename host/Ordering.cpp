@@ -1,0 +1,43 @@
+#include "host/Ordering.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// Ordinal comparison without regard to case: the same answer on every machine and locale.
+int CompareNoCase(const std::wstring& a, const std::wstring& b) {
+  const int result = CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                          static_cast<int>(b.size()), TRUE);
+  return result - CSTR_EQUAL;
+}
+
+} // namespace
+
+std::vector<const ApplicationInfo*> ApplicationsByName(const ApplicationInfoCollection& applications) {
+  std::vector<const ApplicationInfo*> sorted(applications.begin(), applications.end());
+  std::stable_sort(sorted.begin(), sorted.end(), [](const ApplicationInfo* a, const ApplicationInfo* b) {
+    for (auto field : {&ApplicationInfo::DisplayName, &ApplicationInfo::Publisher, &ApplicationInfo::DisplayVersion}) {
+      const int order = CompareNoCase((a->*field)().Str(), (b->*field)().Str());
+      if (order != 0)
+        return order < 0;
+    }
+    return false;
+  });
+  return sorted;
+}
+
+std::vector<std::pair<std::wstring, long long>> DocumentTypesByCount(const DocumentTypeInfoCollection& types) {
+  std::map<std::wstring, long long> counts;
+  for (const DocumentTypeInfo* type : types)
+    counts[type->GetKey().Str()] += type->GetCount();
+  std::vector<std::pair<std::wstring, long long>> sorted(counts.begin(), counts.end());
+  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+    if (a.second != b.second)
+      return a.second > b.second;
+    return CompareNoCase(a.first, b.first) < 0;
+  });
+  return sorted;
+}

@@ -1,0 +1,44 @@
+#include "host/Sections.h"
+
+#include <cstring>
+
+namespace {
+
+struct SectionNames {
+  Section section;
+  const char* option;
+  const char* description;
+};
+
+constexpr SectionNames Names[] = {
+    {Section::Machine, "machine", "machine information"},
+    {Section::Monitors, "monitors", "monitors"},
+    {Section::Devices, "devices", "connected devices"},
+    {Section::Applications, "applications", "installed applications"},
+    {Section::Recent, "recent", "recent documents"},
+    {Section::Documents, "documents", "user documents"},
+};
+
+const SectionNames& NamesOf(Section section) { return Names[static_cast<unsigned>(section)]; }
+
+} // namespace
+
+const char* OptionName(Section section) { return NamesOf(section).option; }
+
+const char* Description(Section section) { return NamesOf(section).description; }
+
+bool SectionFromOptionName(const std::string& name, Section& section) {
+  for (const SectionNames& names : Names)
+    if (_stricmp(name.c_str(), names.option) == 0) {
+      section = names.section;
+      return true;
+    }
+  return false;
+}
+
+SectionSet SectionSet::All() {
+  SectionSet all;
+  for (Section section : AllSections)
+    all.Add(section);
+  return all;
+}

@@ -1,0 +1,174 @@
+#include "host/TextReport.h"
+
+#include "host/Inventory.h"
+#include "host/Ordering.h"
+#include "host/TextTable.h"
+#include "host/Utf8.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace {
+
+using Align = TextTable::Align;
+
+const char* const Unavailable = "unavailable";
+
+std::string Text(const CString& text) { return ToUtf8(text.Str()); }
+
+std::string Number(unsigned long long value) { return std::to_string(value); }
+
+std::string Reading(uint32_t value) { return value == Inventory::Unreadable ? Unavailable : Number(value); }
+
+std::string Hex4(unsigned value) {
+  char text[8];
+  snprintf(text, sizeof(text), "0x%04X", value & 0xFFFFu);
+  return text;
+}
+
+std::string Architecture(uint16_t code) {
+  switch (code) {
+  case PROCESSOR_ARCHITECTURE_INTEL:
+    return "x86 (0)";
+  case PROCESSOR_ARCHITECTURE_ARM:
+    return "ARM (5)";
+  case PROCESSOR_ARCHITECTURE_IA64:
+    return "Itanium (6)";
+  case PROCESSOR_ARCHITECTURE_AMD64:
+    return "x64 (9)";
+  case 12:
+    return "ARM64 (12)";
+  case PROCESSOR_ARCHITECTURE_UNKNOWN:
+    return "unknown (0xFFFF)";
+  default:
+    return Number(code);
+  }
+}
+
+// "en-US (0x0409)", or the identifier alone when the system knows no name for it.
+std::string Language(uint16_t id) {
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = L"";
+  if (LCIDToLocaleName(MAKELCID(id, SORT_DEFAULT), name, LOCALE_NAME_MAX_LENGTH, 0) > 0 && name[0])
+    return ToUtf8(name) + " (" + Hex4(id) + ")";
+  return Hex4(id);
+}
+
+std::string Memory(unsigned long long bytes) {
+  char text[64];
+  snprintf(text, sizeof(text), "%.1f GiB (%llu bytes)", static_cast<double>(bytes) / (1024.0 * 1024 * 1024),
+           bytes);
+  return text;
+}
+
+std::string Heading(const std::string& title) { return title + "\n"; }
+
+std::string Counted(const char* title, size_t count) { return Heading(std::string(title) + " (" + Number(count) + ")"); }
+
+std::string TableOrNone(const TextTable& table) { return table.IsEmpty() ? "  (none)\n" : table.Render("  "); }
+
+std::string MachineSection(const MachineInfo* machine) {
+  std::string text = Heading("Machine");
+  if (!machine)
+    return text + "  " + Unavailable + "\n";
+  const CpuInfo* cpu = machine->Cpu();
+  TextTable fields({{"", Align::Left}, {"", Align::Left}});
+  fields.AddRow({"PC type", machine->PCType() ? Text(machine->PCType()->Kind()) : Unavailable});
+  fields.AddRow({"Operating system", machine->OS() ? Text(machine->OS()->DisplayText()) : Unavailable});
+  fields.AddRow({"Memory", machine->Memory() ? Memory(machine->Memory()->TotalPhysicalBytes()) : Unavailable});
+  fields.AddRow({"Processors", cpu ? Reading(cpu->System().NumberOfProcessors) : Unavailable});
+  fields.AddRow({"Architecture", cpu ? Architecture(cpu->System().ProcessorArchitecture) : Unavailable});
+  if (const LanguageInfo* languages = machine->Languages()) {
+    fields.AddRow({"System language", Language(languages->SystemDefault())});
+    fields.AddRow({"System UI language", Language(languages->SystemDefaultUI())});
+    fields.AddRow({"User language", Language(languages->UserDefault())});
+    fields.AddRow({"User UI language", Language(languages->UserDefaultUI())});
+  } else {
+    fields.AddRow({"Languages", Unavailable});
+  }
+  text += fields.Render("  ");
+  if (!cpu)
+    return text;
+
+  TextTable processors({{"#", Align::Right},
+                        {"Name", Align::Left},
+                        {"Identifier", Align::Left},
+                        {"Vendor", Align::Left},
+                        {"MHz", Align::Right},
+                        {"Platform ID", Align::Right}});
+  size_t index = 0;
+  for (const _CpuRegistryInfo* record : cpu->Processors())
+    if (record)
+      processors.AddRow({Number(index++), Text(record->ProcessorName), Text(record->Identifier),
+                         Text(record->VendorId), Reading(record->Frequency), Reading(record->PlatformId)});
+  return text + "\n" + TableOrNone(processors);
+}
+
+std::string MonitorsSection(const MonitorCollection& monitors) {
+  TextTable table({{"Width", Align::Right},
+                   {"Height", Align::Right},
+                   {"Left", Align::Right},
+                   {"Top", Align::Right},
+                   {"Bits per pixel", Align::Right},
+                   {"Refresh (Hz)", Align::Right}});
+  for (int i = 0; i < monitors.GetCount(); ++i) {
+    const Monitor* monitor = monitors.GetAt(i);
+    table.AddRow({Reading(monitor->Width()), Reading(monitor->Height()), std::to_string(monitor->Left()),
+                  std::to_string(monitor->Top()), Reading(monitor->BitsPerPixel()),
+                  Reading(monitor->RefreshRate())});
+  }
+  return Counted("Monitors", static_cast<size_t>(monitors.GetCount())) + TableOrNone(table);
+}
+
+std::string DevicesSection(const DeviceCollection& devices) {
+  TextTable table({{"Instance ID", Align::Left}, {"Class", Align::Left}, {"Description", Align::Left}});
+  for (const DeviceInfo* device : devices.Devices)
+    if (device)
+      table.AddRow({Text(device->InstanceId()), Text(device->ClassName()), Text(device->Description())});
+  return Counted("Connected devices", devices.Devices.size()) + TableOrNone(table);
+}
+
+std::string ApplicationsSection(const ApplicationInfoCollection& applications) {
+  TextTable table({{"Name", Align::Left}, {"Publisher", Align::Left}, {"Version", Align::Left}});
+  for (const ApplicationInfo* application : ApplicationsByName(applications))
+    table.AddRow({Text(application->DisplayName()), Text(application->Publisher()),
+                  Text(application->DisplayVersion())});
+  return Counted("Installed applications", static_cast<size_t>(applications.GetCount())) + TableOrNone(table);
+}
+
+std::string DocumentsSection(const char* title, const DocumentTypeInfoCollection& documents) {
+  const auto types = DocumentTypesByCount(documents);
+  long long total = 0;
+  TextTable table({{"Type", Align::Left}, {"Count", Align::Right}});
+  for (const auto& type : types) {
+    table.AddRow({ToUtf8(type.first), std::to_string(type.second)});
+    total += type.second;
+  }
+  const std::string heading = std::string(title) + " (" + Number(types.size()) +
+                              (types.size() == 1 ? " type, " : " types, ") + std::to_string(total) +
+                              (total == 1 ? " document)" : " documents)");
+  return Heading(heading) + TableOrNone(table);
+}
+
+} // namespace
+
+std::string TextReport(const Inventory& inventory) {
+  std::vector<std::string> sections;
+  const SectionSet collected = inventory.collected;
+  if (collected.Has(Section::Machine))
+    sections.push_back(MachineSection(inventory.machine.get()));
+  if (collected.Has(Section::Monitors))
+    sections.push_back(MonitorsSection(inventory.monitors));
+  if (collected.Has(Section::Devices))
+    sections.push_back(DevicesSection(inventory.devices));
+  if (collected.Has(Section::Applications))
+    sections.push_back(ApplicationsSection(inventory.applications));
+  if (collected.Has(Section::Recent))
+    sections.push_back(DocumentsSection("Recent documents", inventory.recentDocuments));
+  if (collected.Has(Section::Documents))
+    sections.push_back(DocumentsSection("User documents", inventory.userDocuments));
+  std::string text;
+  for (const std::string& section : sections)
+    text += (text.empty() ? "" : "\n") + section;
+  return text;
+}
