@@ -1,0 +1,234 @@
+// The two reports of one hand-made inventory.
+#include "host/Inventory.h"
+#include "host/JsonReport.h"
+#include "host/TextReport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr uint32_t Unreadable = 0xFFFFFFFF;
+
+MachineInfo* SampleMachine() {
+  auto* processors = new CpuRegistryInfoCollection;
+  auto* first = new _CpuRegistryInfo;
+  first->ProcessorName = L"Intel(R) Core(TM) i7-8650U";
+  first->Identifier = L"x86 Family 6 Model 142 Stepping 10";
+  first->VendorId = L"GenuineIntel";
+  first->Frequency = 2112;
+  first->PlatformId = Unreadable;
+  processors->Add(first);
+  auto* second = new _CpuRegistryInfo;
+  second->ProcessorName = L"\x00DCn\x00EF" L"c\x00F8" L"d\x00E9 \x2713 CPU";
+  second->Frequency = Unreadable;
+  second->PlatformId = 1;
+  processors->Add(second);
+  auto* system = new _CpuSystemInfo{};
+  system->NumberOfProcessors = 2;
+  system->ProcessorArchitecture = 9;
+  return new MachineInfo(new CpuInfo(processors, system), new MemoryInfo(17179869184ULL),
+                         new OSVersionInfo(L"Microsoft Windows 7 Professional Service Pack 1 (build 7601)"),
+                         new PCTypeInfo(L"Laptop"), new LanguageInfo(0x409, 0x407, 0x40C, 0x410));
+}
+
+void AddDocuments(DocumentTypeInfoCollection& documents, const wchar_t* type, int count) {
+  auto* item = new DocumentTypeInfo(type);
+  item->Add(count);
+  documents.Add(item);
+}
+
+// Every section collected, with values that test the formats: unreadable numbers, a monitor left
+// of and above the primary one, texts beyond ASCII, applications and document types out of order.
+class ReportTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    inventory.collected = SectionSet::All();
+    inventory.machine.reset(SampleMachine());
+    inventory.monitors.Add(new Monitor(1920, 1080, 0, 0, 32, 60));
+    inventory.monitors.Add(new Monitor(1280, 1024, 0xFFFFFB00, 0xFFFFFFCE, 16, Unreadable));
+    inventory.devices.Add(&device);
+    inventory.applications.Add(new ApplicationInfo(L"zeta tool Zeta Inc 2.0", L"zeta tool", L"Zeta Inc", L"2.0"));
+    inventory.applications.Add(new ApplicationInfo(L"Alpha", L"Alpha", L"", L""));
+    inventory.applications.Add(new ApplicationInfo(L"beta", L"beta \x2713", L"B\x00F6hm GmbH", L"1.0"));
+    AddDocuments(inventory.recentDocuments, L".doc", 2);
+    AddDocuments(inventory.recentDocuments, L".XLS", 5);
+    AddDocuments(inventory.recentDocuments, L".pdf", 2);
+    AddDocuments(inventory.userDocuments, L".txt", 1);
+    AddDocuments(inventory.userDocuments, L".TXT", 1);
+    AddDocuments(inventory.userDocuments, L".gz", 3);
+  }
+
+  // The lines of the text report from the line that equals the heading up to the next empty line.
+  std::string Section(const std::string& heading) const {
+    const std::string text = "\n" + TextReport(inventory);
+    const size_t start = text.find("\n" + heading + "\n");
+    if (start == std::string::npos)
+      return "(no section " + heading + ")";
+    const size_t end = text.find("\n\n", start + 1);
+    return text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start);
+  }
+
+  DeviceInfo device{L"USB\\VID_1234&PID_5678\\0001", L"HIDClass", L"\x00C4rger-Tastatur"};
+  Inventory inventory;
+};
+
+} // namespace
+
+TEST_F(ReportTest, JsonHasEveryKeyInOrderWithUnreadableNumbersAsNull) {
+  const Json expected = Json::parse(R"json({
+    "machine": {
+      "processors": [
+        {"name": "Intel(R) Core(TM) i7-8650U", "identifier": "x86 Family 6 Model 142 Stepping 10",
+         "vendor": "GenuineIntel", "frequencyMHz": 2112, "platformId": null},
+        {"name": "\u00DCn\u00EFc\u00F8d\u00E9 \u2713 CPU", "identifier": "", "vendor": "",
+         "frequencyMHz": null, "platformId": 1}
+      ],
+      "processorCount": 2,
+      "processorArchitecture": 9,
+      "memoryBytes": 17179869184,
+      "os": "Microsoft Windows 7 Professional Service Pack 1 (build 7601)",
+      "pcType": "Laptop",
+      "languages": {"systemDefault": 1033, "systemDefaultUI": 1031, "userDefault": 1036, "userDefaultUI": 1040}
+    },
+    "monitors": [
+      {"width": 1920, "height": 1080, "left": 0, "top": 0, "bitsPerPixel": 32, "refreshHz": 60},
+      {"width": 1280, "height": 1024, "left": -1280, "top": -50, "bitsPerPixel": 16, "refreshHz": null}
+    ],
+    "devices": [
+      {"instanceId": "USB\\VID_1234&PID_5678\\0001", "class": "HIDClass", "description": "\u00C4rger-Tastatur"}
+    ],
+    "applications": [
+      {"name": "zeta tool", "publisher": "Zeta Inc", "version": "2.0"},
+      {"name": "Alpha", "publisher": "", "version": ""},
+      {"name": "beta \u2713", "publisher": "B\u00F6hm GmbH", "version": "1.0"}
+    ],
+    "recentDocuments": {".XLS": 5, ".doc": 2, ".pdf": 2},
+    "userDocuments": {".gz": 3, ".TXT": 1, ".txt": 1}
+  })json");
+  const std::string report = JsonReport(inventory);
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report.back(), '\n');
+  const Json actual = Json::parse(report);
+  EXPECT_EQ(actual, expected) << report; // ordered: the keys' order counts too
+  // The texts are UTF-8 as such, not escaped.
+  EXPECT_NE(report.find("\"B\xC3\xB6hm GmbH\""), std::string::npos);
+}
+
+TEST_F(ReportTest, JsonHoldsOnlyTheCollectedSections) {
+  inventory.collected = SectionSet::None();
+  EXPECT_EQ(Json::parse(JsonReport(inventory)), Json::object());
+  inventory.collected.Add(Section::Recent);
+  inventory.collected.Add(Section::Monitors);
+  const Json json = Json::parse(JsonReport(inventory));
+  std::vector<std::string> keys;
+  for (const auto& item : json.items())
+    keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"monitors", "recentDocuments"}));
+}
+
+TEST_F(ReportTest, MissingMachineAndPartsAreNull) {
+  inventory.machine.reset();
+  EXPECT_TRUE(Json::parse(JsonReport(inventory))["machine"].is_null());
+  EXPECT_EQ(Section("Machine"), "Machine\n  unavailable\n");
+
+  inventory.machine.reset(new MachineInfo(nullptr, nullptr, nullptr, nullptr, nullptr));
+  const Json expected = Json::parse(R"({"processors": [], "processorCount": null, "processorArchitecture": null,
+    "memoryBytes": null, "os": null, "pcType": null, "languages": null})");
+  EXPECT_EQ(Json::parse(JsonReport(inventory))["machine"], expected);
+  EXPECT_EQ(Section("Machine"), "Machine\n"
+                                "  PC type           unavailable\n"
+                                "  Operating system  unavailable\n"
+                                "  Memory            unavailable\n"
+                                "  Processors        unavailable\n"
+                                "  Architecture      unavailable\n"
+                                "  Languages         unavailable\n");
+}
+
+TEST_F(ReportTest, TextMachineSection) {
+  EXPECT_EQ(Section("Machine"),
+            "Machine\n"
+            "  PC type             Laptop\n"
+            "  Operating system    Microsoft Windows 7 Professional Service Pack 1 (build 7601)\n"
+            "  Memory              16.0 GiB (17179869184 bytes)\n"
+            "  Processors          2\n"
+            "  Architecture        x64 (9)\n"
+            "  System language     en-US (0x0409)\n"
+            "  System UI language  de-DE (0x0407)\n"
+            "  User language       fr-FR (0x040C)\n"
+            "  User UI language    it-IT (0x0410)\n");
+  const std::string text = TextReport(inventory);
+  // The name of 13 characters fills its column of 26 as the others do; identifier and vendor empty.
+  const std::string processors =
+      "  #  Name                        Identifier                          Vendor                MHz  Platform ID\n"
+      "  -  --------------------------  ----------------------------------  ------------  -----------  -----------\n"
+      "  0  Intel(R) Core(TM) i7-8650U  x86 Family 6 Model 142 Stepping 10  GenuineIntel         2112  unavailable\n"
+      "  1  \xC3\x9Cn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xE2\x9C\x93 CPU" +
+      std::string(13 + 2 + 34 + 2 + 12 + 2, ' ') + "unavailable            1\n";
+  EXPECT_NE(text.find(processors), std::string::npos) << text;
+}
+
+TEST_F(ReportTest, TextSectionsInOrderWithAlignedColumns) {
+  EXPECT_EQ(Section("Monitors (2)"), "Monitors (2)\n"
+                                     "  Width  Height   Left  Top  Bits per pixel  Refresh (Hz)\n"
+                                     "  -----  ------  -----  ---  --------------  ------------\n"
+                                     "   1920    1080      0    0              32            60\n"
+                                     "   1280    1024  -1280  -50              16   unavailable\n");
+  EXPECT_EQ(Section("Connected devices (1)"), "Connected devices (1)\n"
+                                              "  Instance ID                 Class     Description\n"
+                                              "  --------------------------  --------  --------------\n"
+                                              "  USB\\VID_1234&PID_5678\\0001  HIDClass  \xC3\x84rger-Tastatur\n");
+  // Sorted by name without regard to case; the check mark and the umlaut count as one column each.
+  EXPECT_EQ(Section("Installed applications (3)"), "Installed applications (3)\n"
+                                                   "  Name       Publisher  Version\n"
+                                                   "  ---------  ---------  -------\n"
+                                                   "  Alpha\n"
+                                                   "  beta \xE2\x9C\x93     B\xC3\xB6hm GmbH  1.0\n"
+                                                   "  zeta tool  Zeta Inc   2.0\n");
+  // Most frequent first; equal counts by type.
+  EXPECT_EQ(Section("Recent documents (3 types, 9 documents)"), "Recent documents (3 types, 9 documents)\n"
+                                                                "  Type  Count\n"
+                                                                "  ----  -----\n"
+                                                                "  .XLS      5\n"
+                                                                "  .doc      2\n"
+                                                                "  .pdf      2\n");
+  EXPECT_EQ(Section("User documents (3 types, 5 documents)"), "User documents (3 types, 5 documents)\n"
+                                                              "  Type  Count\n"
+                                                              "  ----  -----\n"
+                                                              "  .gz       3\n"
+                                                              "  .TXT      1\n"
+                                                              "  .txt      1\n");
+  const std::string text = TextReport(inventory);
+  size_t previous = 0;
+  for (const char* heading : {"Machine\n", "\nMonitors (2)\n", "\nConnected devices (1)\n",
+                              "\nInstalled applications (3)\n", "\nRecent documents", "\nUser documents"}) {
+    const size_t position = text.find(heading);
+    ASSERT_NE(position, std::string::npos) << heading;
+    EXPECT_GE(position, previous) << heading;
+    previous = position;
+  }
+}
+
+TEST_F(ReportTest, EmptyCollectionsSayNone) {
+  inventory.monitors.Clear();
+  inventory.devices.Devices.clear();
+  inventory.applications.Clear();
+  inventory.recentDocuments.Clear();
+  EXPECT_EQ(Section("Monitors (0)"), "Monitors (0)\n  (none)\n");
+  EXPECT_EQ(Section("Connected devices (0)"), "Connected devices (0)\n  (none)\n");
+  EXPECT_EQ(Section("Installed applications (0)"), "Installed applications (0)\n  (none)\n");
+  EXPECT_EQ(Section("Recent documents (0 types, 0 documents)"), "Recent documents (0 types, 0 documents)\n  (none)\n");
+  const Json json = Json::parse(JsonReport(inventory));
+  EXPECT_EQ(json["monitors"], Json::array());
+  EXPECT_EQ(json["devices"], Json::array());
+  EXPECT_EQ(json["applications"], Json::array());
+  EXPECT_EQ(json["recentDocuments"], Json::object());
+}
+
+TEST_F(ReportTest, TextHoldsOnlyTheCollectedSections) {
+  inventory.collected = SectionSet::None();
+  inventory.collected.Add(Section::Documents);
+  EXPECT_EQ(TextReport(inventory), Section("User documents (3 types, 5 documents)"));
+}

@@ -1,0 +1,212 @@
+// One run of the host against a scripted provider: what it asks for, what it prints, and how a
+// cancellation or a failure ends it.
+#include "FakeProvider.h"
+
+#include "host/CancelState.h"
+#include "host/InventoryRun.h"
+#include "native/errors/Exception.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <windows.h>
+
+#include <stdexcept>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// Live objects of every data-model class a run makes.
+std::vector<long> LiveObjects() {
+  return {MachineInfo::LiveObjects(),  CpuInfo::LiveObjects(),      MemoryInfo::LiveObjects(),
+          OSVersionInfo::LiveObjects(), PCTypeInfo::LiveObjects(),  LanguageInfo::LiveObjects(),
+          Monitor::LiveObjects(),      ApplicationInfo::LiveObjects(), DocumentTypeInfo::LiveObjects()};
+}
+
+MachineInfo* SmallMachine() {
+  auto* system = new _CpuSystemInfo{};
+  system->NumberOfProcessors = 1;
+  return new MachineInfo(new CpuInfo(new CpuRegistryInfoCollection, system), new MemoryInfo(1024),
+                         new OSVersionInfo(L"Windows"), new PCTypeInfo(L"Desktop"),
+                         new LanguageInfo(0x409, 0x409, 0x409, 0x409));
+}
+
+SectionSet Only(std::initializer_list<Section> sections) {
+  SectionSet set;
+  for (Section section : sections)
+    set.Add(section);
+  return set;
+}
+
+class RunInventoryTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    CancelState::Global().Reset();
+    provider.machine = SmallMachine;
+    before = LiveObjects();
+  }
+  void TearDown() override {
+    CancelState::Global().Reset();
+    QevConfiguration::SetMyDocumentsPath(L"");
+    QevConfiguration::SetMyRecentDocumentsPath(L"");
+  }
+  RunResult Run() { return RunInventory(provider, options, CancelState::Global()); }
+
+  FakeProvider provider;
+  HostOptions options;
+  std::vector<long> before;
+};
+
+} // namespace
+
+TEST_F(RunInventoryTest, OnlyTheAskedSectionsAreCollectedInReportOrder) {
+  const struct {
+    SectionSet sections;
+    Calls calls;
+  } cases[] = {
+      {SectionSet::All(), {"machine", "monitors", "devices", "applications", "recent", "documents"}},
+      {Only({Section::Documents, Section::Machine}), {"machine", "documents"}},
+      {Only({Section::Recent}), {"recent"}},
+      {Only({Section::Devices, Section::Applications, Section::Monitors}), {"monitors", "devices", "applications"}},
+  };
+  for (const auto& c : cases) {
+    provider.calls.clear();
+    options.sections = c.sections;
+    options.json = true;
+    const RunResult result = Run();
+    EXPECT_EQ(provider.calls, c.calls);
+    EXPECT_EQ(result.exitCode, ExitSuccess);
+    EXPECT_EQ(result.err, "");
+    const nlohmann::json json = nlohmann::json::parse(result.out);
+    EXPECT_EQ(json.size(), c.calls.size()) << result.out;
+    EXPECT_EQ(provider.callback, nullptr); // the callback is taken back after the run
+  }
+  EXPECT_EQ(LiveObjects(), before);
+}
+
+TEST_F(RunInventoryTest, TextReportByDefault) {
+  options.sections = Only({Section::Monitors, Section::Documents});
+  const RunResult result = Run();
+  EXPECT_EQ(result.exitCode, ExitSuccess);
+  EXPECT_EQ(result.out, "Monitors (1)\n"
+                        "  Width  Height  Left  Top  Bits per pixel  Refresh (Hz)\n"
+                        "  -----  ------  ----  ---  --------------  ------------\n"
+                        "    800     600     0    0              16            75\n"
+                        "\n"
+                        "User documents (1 type, 2 documents)\n"
+                        "  Type  Count\n"
+                        "  ----  -----\n"
+                        "  .txt      2\n");
+}
+
+TEST_F(RunInventoryTest, FoldersReachTheDataModelBeforeTheCollectors) {
+  options.documentsFolder = L"C:\\fixtures\\docs";
+  options.recentFolder = L"C:\\fixtures\\recent\\";
+  EXPECT_EQ(Run().exitCode, ExitSuccess);
+  EXPECT_EQ(provider.documentsFolderSeen, L"C:\\fixtures\\docs\\");
+  EXPECT_EQ(provider.recentFolderSeen, L"C:\\fixtures\\recent\\");
+}
+
+TEST_F(RunInventoryTest, PollsGoThroughTheCallbackWithoutChangingTheResult) {
+  provider.polls = {{"machine", 5}, {"applications", 30}, {"recent", 3}, {"documents", 500}};
+  int polled = 0;
+  provider.beforePoll = [&](const std::string&, int) { ++polled; };
+  options.json = true;
+  const RunResult result = Run();
+  EXPECT_EQ(result.exitCode, ExitSuccess);
+  EXPECT_EQ(polled, 538);
+  EXPECT_EQ(nlohmann::json::parse(result.out)["userDocuments"], nlohmann::json::parse(R"({".txt": 2})"));
+}
+
+TEST_F(RunInventoryTest, CtrlCDuringAWalkCancelsFreesEverythingAndPrintsNothing) {
+  provider.polls = {{"documents", 1000}};
+  provider.beforePoll = [](const std::string& collector, int poll) {
+    if (collector == "documents" && poll == 250)
+      CancelState::Global().Interrupt(); // as the console's handler thread does
+  };
+  options.json = true;
+  const RunResult result = Run();
+  EXPECT_EQ(result.exitCode, ExitCancelled);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "inventory: cancelled while collecting user documents (250 entries visited): Ctrl+C was "
+                        "pressed; nothing was printed\n");
+  EXPECT_EQ(provider.calls.back(), "documents");
+  EXPECT_EQ(provider.callback, nullptr);
+  EXPECT_EQ(LiveObjects(), before); // the machine, monitors, applications and documents made so far are gone
+}
+
+TEST_F(RunInventoryTest, TimeoutCancelsAtAPoll) {
+  provider.polls = {{"applications", 100000}};
+  provider.beforePoll = [](const std::string&, int) { Sleep(1); };
+  options.timeoutSeconds = 0.05;
+  const RunResult result = Run();
+  EXPECT_EQ(result.exitCode, ExitCancelled);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("cancelled while collecting installed applications ("), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("entries visited): the 0.05 s timeout passed; nothing was printed\n"), std::string::npos)
+      << result.err;
+  EXPECT_LT(CancelState::Global().Polls(), 1000u);
+  EXPECT_EQ(provider.calls, (Calls{"machine", "monitors", "devices", "applications"}));
+  EXPECT_EQ(LiveObjects(), before);
+}
+
+TEST_F(RunInventoryTest, CtrlCDuringACollectorThatNeverPollsStillCancels) {
+  provider.onCollect = [](const std::string& collector) {
+    if (collector == "monitors")
+      CancelState::Global().Interrupt();
+  };
+  const RunResult all = Run();
+  EXPECT_EQ(all.exitCode, ExitCancelled);
+  EXPECT_EQ(all.err, "inventory: cancelled while collecting connected devices (0 entries visited): Ctrl+C was "
+                     "pressed; nothing was printed\n");
+  EXPECT_EQ(provider.calls, (Calls{"machine", "monitors"}));
+
+  CancelState::Global().Reset();
+  options.sections = Only({Section::Monitors});
+  const RunResult last = Run();
+  EXPECT_EQ(last.exitCode, ExitCancelled);
+  EXPECT_EQ(last.out, "");
+  EXPECT_EQ(last.err, "inventory: cancelled before the report was written: Ctrl+C was pressed; nothing was printed\n");
+  EXPECT_EQ(LiveObjects(), before);
+}
+
+TEST_F(RunInventoryTest, ProviderFailuresGiveTheirMessageAndHResult) {
+  provider.onCollect = [](const std::string& collector) {
+    if (collector == "recent")
+      throw Tavrin::Native::Win32Exception(2ul, L"DataProvider::CollectRecentDocumentsInfo");
+  };
+  const RunResult result = Run();
+  EXPECT_EQ(result.exitCode, ExitFailure);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err.rfind("inventory: error: DataProvider::CollectRecentDocumentsInfo - ", 0), 0u) << result.err;
+  EXPECT_NE(result.err.find("(code=0x00000002) (HRESULT 0x80070002)\n"), std::string::npos) << result.err;
+  EXPECT_EQ(LiveObjects(), before);
+}
+
+TEST_F(RunInventoryTest, OtherFailuresToo) {
+  const struct {
+    std::function<void()> fail;
+    std::string err;
+  } cases[] = {
+      {[] { throw Tavrin::Native::PreconditionException(L"DataProvider::CollectMachineInfo (GlobalMemoryStatusEx() failed)"); },
+       "inventory: error: DataProvider::CollectMachineInfo (GlobalMemoryStatusEx() failed) (HRESULT 0x00000000)\n"},
+      {[] { throw Tavrin::Native::Exception(); }, "inventory: error: (no message) (HRESULT 0x00000000)\n"},
+      {[] { throw std::bad_alloc(); }, "inventory: error: std::bad_alloc\n"},
+      {[] { throw 42; }, "inventory: error: unknown failure\n"},
+  };
+  for (const auto& c : cases) {
+    provider.onCollect = [&](const std::string&) { c.fail(); };
+    const RunResult result = Run();
+    EXPECT_EQ(result.exitCode, ExitFailure);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+  }
+}
+
+TEST_F(RunInventoryTest, NoMachineInformationIsReportedAsUnavailable) {
+  provider.machine = nullptr;
+  options.sections = Only({Section::Machine});
+  EXPECT_EQ(Run().out, "Machine\n  unavailable\n");
+  options.json = true;
+  EXPECT_EQ(Run().out, "{\n  \"machine\": null\n}\n");
+}
