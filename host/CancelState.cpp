@@ -72,6 +72,12 @@ void CancelState::Check() {
     Cancel(due);
 }
 
+void CancelState::Finish() {
+  collecting = false;
+  if (interrupted)
+    Cancel(Reason::Interrupted);
+}
+
 void CancelState::Reset() {
   interrupted = false;
   deadline = 0;

@@ -32,6 +32,9 @@ public:
   void Poll();
   // Throws when cancellation is due, without counting a poll.
   void Check();
+  // The collection is complete: only Ctrl+C still cancels (a deadline passed during a collector
+  // that does not poll cancels nothing that is left to do).
+  void Finish();
   // Back to the state of a new run (the progress display stays).
   void Reset();
   void SetProgress(Progress* display) { progress = display; }

@@ -55,7 +55,7 @@ RunResult RunInventory(IDataProvider& provider, const HostOptions& options, Canc
       inventory.Collect(provider, options.sections, cancel);
     }
     // Ctrl+C during a collector that does not poll still cancels the run.
-    cancel.Check();
+    cancel.Finish();
     return {ExitSuccess, options.json ? JsonReport(inventory) : TextReport(inventory), std::string()};
   } catch (const Tavrin::Native::OperationCanceledException&) {
     return {ExitCancelled, std::string(), "inventory: " + cancel.Describe() + "; nothing was printed\n"};

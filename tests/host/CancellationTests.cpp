@@ -73,11 +73,14 @@ TEST_F(CancelStateTest, EnteringASectionChecksFirst) {
   EXPECT_EQ(state.Describe(), "cancelled while collecting recent documents (0 entries visited): the 0.001 s timeout passed");
 }
 
-TEST_F(CancelStateTest, InterruptAfterTheLastSectionIsSeenByCheck) {
+TEST_F(CancelStateTest, AtTheEndOnlyCtrlCCancels) {
+  state.StartTimer(0.001);
   state.Enter(Section::Monitors);
+  Sleep(20); // a collector that does not poll outlasts the deadline
   state.Leave();
+  EXPECT_NO_THROW(state.Finish());
   state.Interrupt();
-  EXPECT_THROW(state.Check(), OperationCanceledException);
+  EXPECT_THROW(state.Finish(), OperationCanceledException);
   EXPECT_EQ(state.Describe(), "cancelled before the report was written: Ctrl+C was pressed");
 }
 

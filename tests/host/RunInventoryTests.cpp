@@ -170,6 +170,18 @@ TEST_F(RunInventoryTest, CtrlCDuringACollectorThatNeverPollsStillCancels) {
   EXPECT_EQ(LiveObjects(), before);
 }
 
+TEST_F(RunInventoryTest, ATimeoutDuringTheLastCollectorLeavesTheCompleteReport) {
+  provider.onCollect = [](const std::string& collector) {
+    if (collector == "monitors")
+      Sleep(50); // monitors never poll
+  };
+  options.sections = Only({Section::Machine, Section::Monitors});
+  options.timeoutSeconds = 0.01;
+  const RunResult result = Run();
+  EXPECT_EQ(result.exitCode, ExitSuccess) << result.err;
+  EXPECT_EQ(result.out.rfind("Machine\n", 0), 0u);
+}
+
 TEST_F(RunInventoryTest, ProviderFailuresGiveTheirMessageAndHResult) {
   provider.onCollect = [](const std::string& collector) {
     if (collector == "recent")
