@@ -1,0 +1,165 @@
+// inventory.exe from the installed package, run as a user runs it: options, exit codes, the
+// shape of both reports, and what the host adds of its own (the connected devices, --only).
+#include "InventoryProgram.h"
+#include "ScratchFolder.h"
+
+#include "tests/support/TestDevice.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <setupapi.h>
+#include <windows.h>
+
+using HostTests::RunInventoryProgram;
+using HostTests::Utf8;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::vector<std::string> Keys(const Json& object) {
+  std::vector<std::string> keys;
+  for (const auto& item : object.items())
+    keys.push_back(item.key());
+  return keys;
+}
+
+// Gives a registered device a friendly name, which the host's device manager reports.
+void SetFriendlyName(const std::wstring& instanceId, const std::wstring& name) {
+  HDEVINFO set = SetupDiCreateDeviceInfoList(nullptr, nullptr);
+  ASSERT_NE(set, INVALID_HANDLE_VALUE);
+  SP_DEVINFO_DATA device{};
+  device.cbSize = sizeof(device);
+  EXPECT_TRUE(SetupDiOpenDeviceInfoW(set, instanceId.c_str(), nullptr, 0, &device));
+  EXPECT_TRUE(SetupDiSetDeviceRegistryPropertyW(set, &device, SPDRP_FRIENDLYNAME,
+                                                reinterpret_cast<const BYTE*>(name.c_str()),
+                                                static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t))));
+  SetupDiDestroyDeviceInfoList(set);
+}
+
+// Empty document folders, so that no run walks the prefix's real ones (a link to the Unix home).
+class InventoryE2E : public ::testing::Test {
+protected:
+  InventoryE2E() {
+    documents.AddFolder(L"empty");
+    recent.AddFile(L"not-a-shortcut.txt");
+  }
+  std::vector<std::wstring> WithFolders(std::vector<std::wstring> arguments) const {
+    arguments.insert(arguments.end(), {L"--documents", documents.Path(), L"--recent", recent.Path()});
+    return arguments;
+  }
+  HostTests::ScratchFolder documents{L"e2e_docs"};
+  HostTests::ScratchFolder recent{L"e2e_recent"};
+};
+
+} // namespace
+
+TEST(InventoryCommandLine, HelpAndVersionExitZero) {
+  const auto help = RunInventoryProgram({L"--help"});
+  EXPECT_EQ(help.exitCode, 0u);
+  EXPECT_EQ(help.err, "");
+  for (const char* text : {"Usage: inventory [OPTIONS]", "--json", "--only", "--documents", "--recent", "--timeout",
+                           "--version", "Exit codes: 0 success, 1 error, 2 usage error, 130 cancelled."})
+    EXPECT_NE(help.out.find(text), std::string::npos) << text << "\n" << help.out;
+
+  const auto version = RunInventoryProgram({L"--version"});
+  EXPECT_EQ(version.exitCode, 0u);
+  EXPECT_EQ(version.out, "inventory " INVENTORY_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+}
+
+TEST(InventoryCommandLine, UsageErrorsExitTwoWithAUsageMessageAndNoOutput) {
+  const struct {
+    std::vector<std::wstring> arguments;
+    const char* message;
+  } cases[] = {
+      {{L"--bogus"}, "inventory: The following argument was not expected: --bogus\n"},
+      {{L"--json", L"stray"}, "inventory: The following argument was not expected: stray\n"},
+      {{L"--only", L"machine,printers"}, "inventory: --only: unknown section 'printers'\n"},
+      {{L"--timeout", L"0"}, "inventory: --timeout: '0' is not a positive number of seconds\n"},
+      {{L"--timeout"}, "inventory: --timeout: 1 required SECONDS missing\n"},
+      {{L"--documents", L"C:\\no\\such\\folder"}, "inventory: --documents: no such folder: C:\\no\\such\\folder\n"},
+  };
+  for (const auto& c : cases) {
+    const auto run = RunInventoryProgram(c.arguments);
+    EXPECT_EQ(run.exitCode, 2u) << c.message;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string(c.message) +
+                           "Usage: inventory [--json] [--only LIST] [--documents DIR] [--recent DIR] [--timeout SECONDS]\n"
+                           "Run 'inventory --help' for the options.\n");
+  }
+}
+
+TEST_F(InventoryE2E, JsonHasEverySectionAndTheHostsDevices) {
+  TestSupport::TestBattery battery;
+  const std::wstring friendlyName = L"Batterie \x00C4\x00D6\x00DC \x2713";
+  SetFriendlyName(battery.InstanceId(), friendlyName);
+
+  const auto run = RunInventoryProgram(WithFolders({L"--json"}));
+  ASSERT_EQ(run.exitCode, 0u) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.find('\r'), std::string::npos); // line feeds as written
+  const Json json = Json::parse(run.out);
+  EXPECT_EQ(Keys(json), (std::vector<std::string>{"machine", "monitors", "devices", "applications",
+                                                  "recentDocuments", "userDocuments"}));
+
+  // Wine's one display, as this process sees it.
+  DEVMODEW display{};
+  display.dmSize = sizeof(display);
+  ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &display));
+  const Json monitor = {{"width", display.dmPelsWidth}, {"height", display.dmPelsHeight}, {"left", 0}, {"top", 0},
+                        {"bitsPerPixel", display.dmBitsPerPel}, {"refreshHz", display.dmDisplayFrequency}};
+  EXPECT_EQ(json["monitors"], Json::array({monitor}));
+
+  // The device manager's list: every device with its three texts; the battery by its name, in UTF-8.
+  const Json& devices = json["devices"];
+  ASSERT_TRUE(devices.is_array());
+  int batteries = 0;
+  for (const Json& device : devices) {
+    EXPECT_EQ(Keys(device), (std::vector<std::string>{"instanceId", "class", "description"}));
+    if (device["instanceId"] == Utf8(battery.InstanceId())) {
+      ++batteries;
+      EXPECT_EQ(device["description"], Utf8(friendlyName));
+    }
+  }
+  EXPECT_EQ(batteries, 1) << devices.dump(2);
+  EXPECT_NE(run.out.find(Utf8(friendlyName)), std::string::npos); // UTF-8 itself, not escaped
+}
+
+TEST_F(InventoryE2E, OnlyLimitsTheSections) {
+  const struct {
+    std::vector<std::wstring> arguments;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {{L"--json", L"--only", L"monitors,devices"}, {"monitors", "devices"}},
+      {{L"--json", L"--only", L"documents", L"--only", L"recent"}, {"recentDocuments", "userDocuments"}},
+      {{L"--only=Machine", L"--json"}, {"machine"}},
+  };
+  for (const auto& c : cases) {
+    const auto run = RunInventoryProgram(WithFolders(c.arguments));
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_EQ(Keys(Json::parse(run.out)), c.keys);
+  }
+
+  const auto text = RunInventoryProgram(WithFolders({L"--only", L"monitors"}));
+  EXPECT_EQ(text.exitCode, 0u);
+  EXPECT_EQ(text.out.rfind("Monitors (1)\n", 0), 0u) << text.out;
+  EXPECT_EQ(text.out.find("Machine"), std::string::npos);
+  EXPECT_EQ(text.out.find("Connected devices"), std::string::npos);
+}
+
+TEST_F(InventoryE2E, TextReportHasOneSectionPerInventoryInOrder) {
+  TestSupport::TestBattery battery;
+  const auto run = RunInventoryProgram(WithFolders({}));
+  ASSERT_EQ(run.exitCode, 0u) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string& text = run.out;
+  size_t previous = 0;
+  for (const char* heading : {"Machine\n", "\nMonitors (1)\n", "\nConnected devices (", "\nInstalled applications (",
+                              "\nRecent documents (", "\nUser documents ("}) {
+    const size_t position = text.find(heading, previous);
+    ASSERT_NE(position, std::string::npos) << heading << "\n" << text;
+    previous = position;
+  }
+  EXPECT_NE(text.find("\n  " + Utf8(battery.InstanceId())), std::string::npos) << text; // a row of its own
+  EXPECT_NE(text.find("Recent documents (0 types, 0 documents)\n  (none)\n"), std::string::npos); // only a .txt there
+}
