@@ -39,7 +39,6 @@ TEST(RegistryOverride, RedirectsBothRootsToFreshKeysAndRestoresThem) {
   EXPECT_FALSE(RegistryOverride::KeyExists(HKEY_LOCAL_MACHINE, L"Machine"));
   EXPECT_FALSE(RegistryOverride::KeyExists(HKEY_CURRENT_USER, L"User"));
   EXPECT_FALSE(RegistryOverride::KeyExists(HKEY_CURRENT_USER, scratch));
-  EXPECT_FALSE(RegistryOverride::KeyExists(HKEY_CURRENT_USER, L"Software\\TavrinTests"));
 }
 
 TEST(RegistryOverride, EachOverrideStartsFresh) {

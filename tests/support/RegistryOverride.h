@@ -1,7 +1,8 @@
 #pragma once
 // For the length of a test, HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER of this process point at two
 // fresh scratch keys under HKCU\Software\TavrinTests\<unique>, so a test sees only the content it
-// prepares and leaves nothing behind. Only one override may be alive at a time.
+// prepares and leaves nothing behind. Only one override may be alive at a time. Other roots
+// (HKEY_CLASSES_ROOT, HKEY_USERS) are not redirected.
 //
 // The helpers prepare and inspect content with the platform calls alone; they throw
 // std::runtime_error when a call fails, which fails the test. Paths are relative to a root such
