@@ -61,8 +61,10 @@ public:
   std::wstring GetFileName() const;      // title + extension
   std::wstring GetDirectoryPart() const; // drive + directory: C:\a\b\ for C:\a\b\c.txt
   NPath GetFolder() const;               // the directory part without its trailing separator: C:\a\b
-  NPath GetParentFolder() const;         // C:\a\b\ and C:\a\b both give C:\a\ .
-  wchar_t GetDriveLetter() const;        // 0 when there is no drive
+  // The folder holding the last component, C:\a\b\ for C:\a\b\c.txt. A folder path's trailing
+  // separator is dropped first, so C:\a\b\ and C:\a\b both give C:\a\ . A root gives itself.
+  NPath GetParentFolder() const;
+  wchar_t GetDriveLetter() const; // 0 when there is no drive
   // Pointers into the text, valid until the path changes.
   const wchar_t* FileNamePointer() const;
   const wchar_t* ExtensionPointer() const;

@@ -235,6 +235,11 @@ TEST(NPathFiles, FullPathBeyondTheLimitIsEmpty) {
   EXPECT_EQ(tooLong.GetFullPath(), L"");
   tooLong.MakeFull();
   EXPECT_STREQ(tooLong, L"");
+
+  NPath empty;
+  EXPECT_EQ(empty.GetFullPath(), L""); // the call fails
+  empty.MakeFull();
+  EXPECT_STREQ(empty, L"");
 }
 
 TEST(NPathFiles, ShortPathOfAnExistingPath) {

@@ -230,46 +230,45 @@ TEST(NPathText, SettersReplaceOneComponent) {
   });
 }
 
-TEST(NPathText, AddTrailingSeparator) {
-  const auto add = [](NPath& p) { p.AddTrailingSeparator(); };
-  CheckChanges({
-      {L"", L"C:\\Docs\\Sub", add, L"C:\\Docs\\Sub\\"},
-      {L"", L"C:\\Docs\\Sub\\", add, L"C:\\Docs\\Sub\\"},
-      {L"", L"C:\\Docs", add, L"C:\\Docs\\"},
-      {L"", L"C:\\", add, L"C:\\"},
-      {L"", L"C:\\a\\b.txt", add, L"C:\\a\\b.txt\\"},
-      {L"", L"C:\\a\\b.", add, L"C:\\a\\b.\\"},
-      {L"", L"C:/a/b", add, L"C:/a/b\\"},
-      {L"", L"C:/a/b/", add, L"C:/a/b/"},
-      {L"", L"\\\\srv\\share", add, L"\\\\srv\\share\\"},
-      {L"", L"rel", add, L"rel\\"},
-      {L"", L"C:", add, L"C:"},
-      {L"", L"", add, L""},
-  });
-}
-
-TEST(NPathText, RemoveTrailingSeparator) {
-  const auto remove = [](NPath& p) { p.RemoveTrailingSeparator(); };
-  CheckChanges({
-      {L"", L"C:\\a\\b\\", remove, L"C:\\a\\b"},
-      {L"", L"C:\\a\\", remove, L"C:\\a"},
-      {L"", L"rel\\", remove, L"rel"},
-      {L"", L"C:\\a\\b", remove, L"C:\\a\\b"},
-      {L"", L"C:\\a\\b.txt", remove, L"C:\\a\\b.txt"},
-      {L"", L"C:\\a\\.txt", remove, L"C:\\a\\.txt"},
-      {L"", L"C:\\", remove, L"C:\\"},
-      {L"", L"C:/", remove, L"C:/"},
-      {L"", L"\\", remove, L"\\"},
-      {L"", L"/", remove, L"/"},
-      {L"", L"C:", remove, L"C:"},
-      {L"", L"", remove, L""},
-      {L"", L"C:/a/b/", remove, L"C:/a/b"}, // a slash ends a folder as well as a backslash
-      {L"", L"\\\\srv\\share\\dir\\", remove, L"\\\\srv\\share\\dir"},
-      {L"", L"\\\\srv\\share\\", remove, L"\\\\srv\\share\\"}, // a share root stays
-      {L"", L"\\\\srv\\", remove, L"\\\\srv\\"},
-      {L"", L"\\\\", remove, L"\\\\"},
-      {L"", L"//srv/share/", remove, L"//srv/share/"},
-  });
+TEST(NPathText, TrailingSeparator) {
+  struct Case {
+    const wchar_t* text;
+    const wchar_t* added;   // after AddTrailingSeparator
+    const wchar_t* removed; // after RemoveTrailingSeparator
+  };
+  const Case cases[] = {
+      {L"C:\\Docs\\Sub", L"C:\\Docs\\Sub\\", L"C:\\Docs\\Sub"},
+      {L"C:\\Docs\\Sub\\", L"C:\\Docs\\Sub\\", L"C:\\Docs\\Sub"},
+      {L"C:\\Docs", L"C:\\Docs\\", L"C:\\Docs"},
+      {L"C:\\a\\b.txt", L"C:\\a\\b.txt\\", L"C:\\a\\b.txt"}, // a file part stays
+      {L"C:\\a\\.txt", L"C:\\a\\.txt\\", L"C:\\a\\.txt"},
+      {L"C:\\a\\b.", L"C:\\a\\b.\\", L"C:\\a\\b."},
+      {L"rel", L"rel\\", L"rel"},
+      {L"rel\\", L"rel\\", L"rel"},
+      {L"C:\\", L"C:\\", L"C:\\"}, // roots keep their separator
+      {L"C:/", L"C:/", L"C:/"},
+      {L"\\", L"\\", L"\\"},
+      {L"/", L"/", L"/"},
+      {L"C:", L"C:", L"C:"},
+      {L"", L"", L""},
+      {L"C:/a/b", L"C:/a/b\\", L"C:/a/b"},
+      {L"C:/a/b/", L"C:/a/b/", L"C:/a/b"}, // a slash ends a folder as well as a backslash
+      {L"\\\\srv\\share\\dir\\", L"\\\\srv\\share\\dir\\", L"\\\\srv\\share\\dir"},
+      {L"\\\\srv\\share", L"\\\\srv\\share\\", L"\\\\srv\\share"},
+      {L"\\\\srv\\share\\", L"\\\\srv\\share\\", L"\\\\srv\\share\\"}, // a share root stays
+      {L"\\\\srv\\", L"\\\\srv\\", L"\\\\srv\\"},
+      {L"\\\\", L"\\\\", L"\\\\"},
+      {L"//srv/share/", L"//srv/share/", L"//srv/share/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Shown(c.text));
+    NPath added(c.text);
+    added.AddTrailingSeparator();
+    EXPECT_STREQ(added, c.added);
+    NPath removed(c.text);
+    removed.RemoveTrailingSeparator();
+    EXPECT_STREQ(removed, c.removed);
+  }
 }
 
 TEST(NPathText, FolderAndParentFolder) {
@@ -279,7 +278,7 @@ TEST(NPathText, FolderAndParentFolder) {
     const wchar_t* parent;
   };
   const Case cases[] = {
-      {L"C:\\a\\b\\c.txt", L"C:\\a\\b", L"C:\\a\\b\\"}, // the parent of a file is its folder
+      {L"C:\\a\\b\\c.txt", L"C:\\a\\b", L"C:\\a\\b\\"}, // the folder that holds a file
       {L"C:\\a\\b\\", L"C:\\a\\b", L"C:\\a\\"},
       {L"C:\\a\\b", L"C:\\a", L"C:\\a\\"},
       {L"C:\\a.txt", L"C:\\", L"C:\\"},
