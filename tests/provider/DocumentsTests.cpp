@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <map>
+#include <thread>
 
 using namespace TestSupport;
 using Tavrin::Native::OperationCanceledException;
@@ -156,4 +157,20 @@ TEST_F(Documents, RecentCancelledAtTheFirstShortcutLeavesTheCollection) {
   EXPECT_THROW(provider.CollectRecentDocumentsInfo(documents), OperationCanceledException);
   EXPECT_TRUE(CountsOf(documents).empty());
   EXPECT_TRUE(recentFolder.Remove()); // the search was closed
+}
+
+TEST_F(Documents, ShortcutsOnAThreadWithoutComCountNothing) {
+  Shortcut(L"x.lnk", L"C:\\a\\x.doc");
+  bool threw = false;
+  std::thread([&] {
+    try {
+      provider.CollectRecentDocumentsInfo(documents); // the shell link object needs COM
+    } catch (...) {
+      threw = true;
+    }
+  }).join();
+  EXPECT_FALSE(threw);
+  EXPECT_TRUE(CountsOf(documents).empty());
+  provider.CollectRecentDocumentsInfo(documents); // this thread has COM
+  EXPECT_EQ(CountsOf(documents), (Counts{{L".doc", 1}}));
 }
