@@ -65,3 +65,7 @@ bool CFileFind::IsDots() const {
 bool CFileFind::IsDirectory() const { return MatchesMask(FILE_ATTRIBUTE_DIRECTORY); }
 
 bool CFileFind::IsReparsePoint() const { return MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT); }
+
+unsigned long CFileFind::GetReparseTag() const {
+  return IsReparsePoint() ? entries->current.dwReserved0 : 0;
+}

@@ -32,6 +32,9 @@ public:
   bool IsDots() const;
   bool IsDirectory() const;
   bool IsReparsePoint() const;
+  // The reparse tag of an entry that is a reparse point (junction, symbolic link, cloud
+  // placeholder...), 0 otherwise.
+  unsigned long GetReparseTag() const;
   bool MatchesMask(unsigned long mask) const { return (GetAttributes() & mask) != 0; }
 
 private:

@@ -3,7 +3,7 @@
 # CMake, Ninja and GoogleTest's sources. Does nothing when everything is there already.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-packages=(cmake ninja-build googletest wine wine32:i386 g++-mingw-w64-i686-posix
+packages=(cmake ninja-build googletest wine wine32:i386 wine64 g++-mingw-w64-i686-posix
           nlohmann-json3-dev libcli11-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,74 @@
+#include "native/system/OSVersionSnapshot.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+namespace Tavrin {
+namespace Native {
+
+namespace {
+
+// A kernel32 function that older systems lack, looked up by name. kernel32.dll is mapped into
+// every process, so the module handle needs no load and no release.
+template <class F> F Kernel32Function(const char *name) {
+  HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+  if (!kernel32)
+    return nullptr;
+  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(kernel32, name)));
+}
+
+using GetNativeSystemInfoFunction = void(WINAPI *)(SYSTEM_INFO *);
+using GetProductInfoFunction = BOOL(WINAPI *)(DWORD, DWORD, DWORD, DWORD, DWORD *);
+
+template <class Block> void CopyVersionNumbers(const Block &info, OSVersionSnapshot &version) {
+  version.majorVersion = info.dwMajorVersion;
+  version.minorVersion = info.dwMinorVersion;
+  version.buildNumber = info.dwBuildNumber;
+  version.platformId = info.dwPlatformId;
+  version.csdVersion.assign(info.szCSDVersion, wcsnlen(info.szCSDVersion, ARRAYSIZE(info.szCSDVersion)));
+}
+
+} // namespace
+
+int ReadSystemVersion(OSVersionSnapshot &version, bool extended) {
+  if (extended) {
+    OSVERSIONINFOEXW info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    const BOOL result = GetVersionExW(reinterpret_cast<OSVERSIONINFOW *>(&info));
+    CopyVersionNumbers(info, version);
+    version.servicePackMajor = info.wServicePackMajor;
+    version.productType = info.wProductType;
+    version.suiteMask = info.wSuiteMask;
+    return result;
+  }
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  const BOOL result = GetVersionExW(&info);
+  CopyVersionNumbers(info, version);
+  return result;
+}
+
+unsigned short ReadProcessorArchitecture(bool native) {
+  SYSTEM_INFO info{};
+  auto getNativeSystemInfo =
+      native ? Kernel32Function<GetNativeSystemInfoFunction>("GetNativeSystemInfo") : nullptr;
+  if (getNativeSystemInfo)
+    getNativeSystemInfo(&info);
+  else
+    GetSystemInfo(&info);
+  return info.wProcessorArchitecture;
+}
+
+bool ReadProductKind(unsigned long &kind) {
+  auto getProductInfo = Kernel32Function<GetProductInfoFunction>("GetProductInfo");
+  if (!getProductInfo)
+    return false;
+  DWORD answer = PRODUCT_UNDEFINED; // what a failing call reports, too
+  getProductInfo(6, 0, 0, 0, &answer);
+  kind = answer;
+  return true;
+}
+
+} // namespace Native
+} // namespace Tavrin

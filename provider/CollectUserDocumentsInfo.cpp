@@ -1,0 +1,57 @@
+#include "provider/DataProvider.h"
+#include "provider/DocumentCounting.h"
+#include "provider/FolderIdentity.h"
+
+#include "framework/CFileFind.h"
+#include "model/QevConfiguration.h"
+#include "native/errors/Exception.h"
+#include "native/system/NPath.h"
+
+using Tavrin::Native::NPath;
+using Tavrin::Native::OperationCanceledException;
+
+// Empties the collection, then counts the documents of the documents folder and every folder
+// below it by extension.
+void DataProvider::CollectUserDocumentsInfo(DocumentTypeInfoCollection& documents) {
+  documents.Clear();
+  const NPath root(QevConfiguration::GetMyDocumentsPath());
+  if (root.Exists())
+    CollectUserDocumentsInfo(documents, CString(root));
+}
+
+// One folder level (the text ends in a backslash), depth first. Files count when their name has a
+// dot after its first character. A folder already on the path of the walk (reached again through
+// a link) is not entered again, and junctions and symbolic links to folders are not followed, so
+// a link back into the tree cannot make the walk count the same documents over and over.
+void DataProvider::CollectUserDocumentsInfo(DocumentTypeInfoCollection& documents, CString folder) {
+  const FolderOnWalk level(folder);
+  if (level.IsRepeated())
+    return;
+  CFileFind finder;
+  bool working = finder.FindFile(folder + L"*");
+  try {
+    while (working) {
+      Poll();
+      working = finder.FindNextFile();
+      const CString path = finder.GetFilePath();
+      if (finder.IsDots())
+        continue;
+      if (finder.IsDirectory()) {
+        if (IsFolderLink(finder.GetReparseTag()))
+          continue;
+        NPath sub(path);
+        sub.AddTrailingSeparator();
+        CollectUserDocumentsInfo(documents, CString(sub));
+        continue;
+      }
+      const int dot = path.ReverseFind(L'.');
+      if (dot <= folder.GetLength())
+        continue;
+      CountDocument(documents, path.Mid(dot));
+    }
+  } catch (OperationCanceledException&) {
+    finder.Close();
+    throw;
+  }
+  finder.Close();
+}

@@ -1,0 +1,90 @@
+#include "provider/DataProvider.h"
+
+#include "native/errors/Contract.h"
+#include "native/registry/NRegistryKey.h"
+#include "native/registry/NRegistryValue.h"
+
+#include <windows.h>
+
+#include <memory>
+
+using Tavrin::Native::CheckPrecondition;
+using Tavrin::Native::NRegistryKey;
+using Tavrin::Native::NRegistryValue;
+
+namespace {
+
+const wchar_t* const InvalidKeyText = L"DataProvider::FetchCpuInfoFromRegistry (Invalid registry key)";
+constexpr uint32_t Unreadable = 0xFFFFFFFF;
+
+uint32_t NumberValue(const NRegistryKey& key, const CString& name) {
+  NRegistryValue value;
+  return key.QueryValue(name, value) ? value.GetDword() : Unreadable;
+}
+
+CString TrimmedString(const NRegistryKey& key, const CString& name) {
+  std::wstring text;
+  key.QueryString(name, text);
+  return CString(text).Trim();
+}
+
+// The processors the system has. A 32-bit process sees at most 32 of them in the system
+// information, so the count of every processor group is asked where the system can answer it.
+DWORD ProcessorCount(const SYSTEM_INFO& info) {
+  using CountFunction = DWORD(WINAPI*)(WORD);
+  auto activeProcessorCount = reinterpret_cast<CountFunction>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetActiveProcessorCount")));
+  if (activeProcessorCount) {
+    const DWORD count = activeProcessorCount(ALL_PROCESSOR_GROUPS);
+    if (count)
+      return count;
+  }
+  SYSTEM_INFO native = info;
+  using NativeInfoFunction = void(WINAPI*)(LPSYSTEM_INFO);
+  auto nativeSystemInfo = reinterpret_cast<NativeInfoFunction>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetNativeSystemInfo")));
+  if (nativeSystemInfo)
+    nativeSystemInfo(&native);
+  return native.dwNumberOfProcessors;
+}
+
+} // namespace
+
+// One record per subkey of the processor key, in the registry's order.
+unsigned long DataProvider::FetchCpuInfoFromRegistry(CpuRegistryInfoCollection* processors) {
+  processors->Clear();
+  NRegistryKey processorsKey(NRegistryKey::Open(HKEY_LOCAL_MACHINE, CpuInfo::ProcessorsKeyPath, KEY_READ));
+  if (!processorsKey.IsOpen())
+    CheckPrecondition(false, InvalidKeyText);
+  unsigned long count = 0;
+  std::wstring name;
+  for (DWORD index = 0; processorsKey.EnumSubKey(index, name, nullptr); ++index) {
+    ++count;
+    NRegistryKey processorKey(
+        NRegistryKey::Open(HKEY_LOCAL_MACHINE, CpuInfo::ProcessorsKeyPath + name.c_str(), KEY_READ));
+    if (!processorKey.IsOpen())
+      CheckPrecondition(false, InvalidKeyText);
+    std::unique_ptr<_CpuRegistryInfo> record(new _CpuRegistryInfo);
+    record->Frequency = NumberValue(processorKey, CpuInfo::FrequencyValue);
+    record->Identifier = TrimmedString(processorKey, CpuInfo::IdentifierValue);
+    record->PlatformId = NumberValue(processorKey, CpuInfo::PlatformIdValue);
+    record->ProcessorName = TrimmedString(processorKey, CpuInfo::ProcessorNameValue);
+    record->VendorId = TrimmedString(processorKey, CpuInfo::VendorIdValue);
+    processorKey.Close();
+    processors->Add(record.get());
+    record.release(); // the collection owns it now
+  }
+  processorsKey.Close();
+  return count;
+}
+
+unsigned long DataProvider::FetchCpuInfoFromSystem(_CpuSystemInfo* system) {
+  SYSTEM_INFO info{};
+  GetSystemInfo(&info);
+  system->NumberOfProcessors = ProcessorCount(info);
+  system->ProcessorArchitecture = info.wProcessorArchitecture;
+  system->ProcessorLevel = info.wProcessorLevel;
+  system->ProcessorRevision = info.wProcessorRevision;
+  system->PageSize = info.dwPageSize;
+  return system->NumberOfProcessors;
+}

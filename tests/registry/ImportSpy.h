@@ -1,0 +1,34 @@
+#pragma once
+// Routes this program's calls of one imported function through a replacement for the length of a
+// test, by swapping the address in the program's import table. The replacement calls Enter() and
+// then the original, so a test can count the calls the library makes, or change the registry at
+// the exact moment between two calls, as another program might.
+
+#include <functional>
+
+namespace RegistryTests {
+
+class ImportSpy {
+public:
+  // Throws std::runtime_error when the program does not import module!function.
+  ImportSpy(const wchar_t* module, const char* function, void* replacement);
+  ~ImportSpy();
+  ImportSpy(const ImportSpy&) = delete;
+  ImportSpy& operator=(const ImportSpy&) = delete;
+
+  template <typename Function> Function* Original() const { return reinterpret_cast<Function*>(original); }
+
+  // Counts the call and runs the action with the call's number (from 1). Calls made by the action
+  // itself are neither counted nor acted upon.
+  void Enter();
+
+  int calls = 0;
+  std::function<void(int call)> before;
+
+private:
+  void** slot = nullptr;
+  void* original = nullptr;
+  bool inside = false;
+};
+
+} // namespace RegistryTests

@@ -1,0 +1,53 @@
+#include "RegistrySpies.h"
+
+namespace RegistryTests {
+
+namespace {
+OpenKeySpy* openKey = nullptr;
+CloseKeySpy* closeKey = nullptr;
+EnumValueSpy* enumValue = nullptr;
+QueryValueSpy* queryValue = nullptr;
+
+} // namespace
+
+OpenKeySpy::OpenKeySpy() : ImportSpy(L"advapi32.dll", "RegOpenKeyExW", reinterpret_cast<void*>(&Call)) {
+  openKey = this;
+}
+OpenKeySpy::~OpenKeySpy() { openKey = nullptr; }
+LONG WINAPI OpenKeySpy::Call(HKEY parent, const wchar_t* subKey, DWORD options, REGSAM access, HKEY* result) {
+  openKey->Enter();
+  return openKey->Original<decltype(RegOpenKeyExW)>()(parent, subKey, options, access, result);
+}
+
+CloseKeySpy::CloseKeySpy() : ImportSpy(L"advapi32.dll", "RegCloseKey", reinterpret_cast<void*>(&Call)) {
+  closeKey = this;
+}
+CloseKeySpy::~CloseKeySpy() { closeKey = nullptr; }
+LONG WINAPI CloseKeySpy::Call(HKEY key) {
+  closeKey->Enter();
+  return closeKey->Original<decltype(RegCloseKey)>()(key);
+}
+
+EnumValueSpy::EnumValueSpy() : ImportSpy(L"advapi32.dll", "RegEnumValueW", reinterpret_cast<void*>(&Call)) {
+  enumValue = this;
+}
+EnumValueSpy::~EnumValueSpy() { enumValue = nullptr; }
+LONG WINAPI EnumValueSpy::Call(HKEY key, DWORD index, wchar_t* name, DWORD* nameLength, DWORD* reserved,
+                               DWORD* type, BYTE* data, DWORD* dataSize) {
+  enumValue->Enter();
+  return enumValue->Original<decltype(RegEnumValueW)>()(key, index, name, nameLength, reserved, type, data,
+                                                        dataSize);
+}
+
+QueryValueSpy::QueryValueSpy()
+    : ImportSpy(L"advapi32.dll", "RegQueryValueExW", reinterpret_cast<void*>(&Call)) {
+  queryValue = this;
+}
+QueryValueSpy::~QueryValueSpy() { queryValue = nullptr; }
+LONG WINAPI QueryValueSpy::Call(HKEY key, const wchar_t* name, DWORD* reserved, DWORD* type, BYTE* data,
+                                DWORD* dataSize) {
+  queryValue->Enter();
+  return queryValue->Original<decltype(RegQueryValueExW)>()(key, name, reserved, type, data, dataSize);
+}
+
+} // namespace RegistryTests

@@ -1,0 +1,278 @@
+#include "KeyTest.h"
+#include "RegistrySpies.h"
+
+#include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
+
+using Tavrin::Native::NRegistryKey;
+using Tavrin::Native::NRegistryValue;
+using TestSupport::RegistryOverride;
+
+namespace RegistryTests {
+namespace {
+
+const wchar_t Path[] = L"Values";
+
+// The bytes of a wide text, as many as asked (the terminator is the last two bytes of size + 2).
+std::vector<BYTE> TextBytes(const wchar_t* text, size_t size) {
+  const auto* bytes = reinterpret_cast<const BYTE*>(text);
+  return std::vector<BYTE>(bytes, bytes + size);
+}
+
+NRegistryValue Value(DWORD type, const std::vector<BYTE>& bytes) {
+  NRegistryValue value;
+  value.Assign(type, bytes.data(), static_cast<DWORD>(bytes.size()));
+  return value;
+}
+
+class ValueTest : public KeyTest {
+protected:
+  NRegistryKey key = MakeKey(Path);
+
+  static RegistryOverride::Value Stored(const wchar_t* name) {
+    RegistryOverride::Value value;
+    EXPECT_TRUE(RegistryOverride::ReadRaw(HKEY_LOCAL_MACHINE, Path, name, value));
+    return value;
+  }
+  static void ExpectStored(const wchar_t* name, DWORD type, const std::vector<BYTE>& bytes) {
+    const RegistryOverride::Value stored = Stored(name);
+    EXPECT_EQ(stored.type, type);
+    EXPECT_EQ(stored.bytes, bytes);
+  }
+};
+
+TEST_F(ValueTest, QueryStringReadsStringTypes) {
+  struct Case {
+    const char* what;
+    DWORD type;
+    std::vector<BYTE> bytes;
+    std::wstring text;
+  };
+  std::vector<BYTE> oddTail = TextBytes(L"abc", 8);
+  oddTail.push_back('x');
+  const Case cases[] = {
+      {"terminated", REG_SZ, TextBytes(L"abc", 8), L"abc"},
+      {"unterminated", REG_SZ, TextBytes(L"abc", 6), L"ab"},
+      {"terminator only", REG_SZ, TextBytes(L"", 2), L""},
+      {"no bytes", REG_SZ, {}, L""},
+      {"one byte", REG_SZ, {'a'}, L""},
+      {"three bytes", REG_SZ, TextBytes(L"ab", 3), L""},
+      {"half a character after abc", REG_SZ, TextBytes(L"abcd", 7), L"ab"},
+      {"half a character after the terminator", REG_SZ, oddTail, L"abc"},
+      {"expandable, unexpanded", REG_EXPAND_SZ, TextBytes(L"%SystemRoot%\\x", 30), L"%SystemRoot%\\x"},
+      {"link", REG_LINK, TextBytes(L"\\Registry\\Machine", 36), L"\\Registry\\Machine"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, Path, L"Text", c.type, c.bytes);
+    std::wstring text = L"old content";
+    EXPECT_TRUE(key.QueryString(L"Text", text));
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(key.GetString(L"Text"), c.text);
+  }
+}
+
+TEST_F(ValueTest, QueryStringRefusesOtherTypesAndMissingValues) {
+  struct Case {
+    const char* what;
+    DWORD type;
+    std::vector<BYTE> bytes;
+  };
+  const Case cases[] = {
+      {"multi-string", REG_MULTI_SZ, TextBytes(L"a\0b\0", 10)},
+      {"number", REG_DWORD, {1, 0, 0, 0}},
+      {"big-endian number", REG_DWORD_BIG_ENDIAN, {0, 0, 0, 1}},
+      {"binary", REG_BINARY, TextBytes(L"abc", 8)},
+      {"none", REG_NONE, TextBytes(L"abc", 8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, Path, L"Other", c.type, c.bytes);
+    std::wstring text = L"untouched";
+    EXPECT_FALSE(key.QueryString(L"Other", text));
+    EXPECT_EQ(text, L"untouched");
+    EXPECT_EQ(key.GetString(L"Other"), L"");
+  }
+  std::wstring text = L"untouched";
+  EXPECT_FALSE(key.QueryString(L"Missing", text));
+  EXPECT_EQ(text, L"untouched");
+  EXPECT_EQ(key.GetString(L"Missing"), L"");
+}
+
+TEST_F(ValueTest, QueryStringWhenTheValueChangesBeforeTheRead) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool read;
+    std::wstring text;
+  };
+  const Case cases[] = {
+      {"removed", [] { RegistryOverride::DeleteValue(HKEY_LOCAL_MACHINE, Path, L"Text"); }, false, L""},
+      {"grown",
+       [] { RegistryOverride::SetString(HKEY_LOCAL_MACHINE, Path, L"Text", std::wstring(100, 'g')); }, false,
+       L""},
+      {"shrunk", [] { RegistryOverride::SetString(HKEY_LOCAL_MACHINE, Path, L"Text", L"x"); }, true, L"x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegistryOverride::SetString(HKEY_LOCAL_MACHINE, Path, L"Text", L"abcdef");
+    QueryValueSpy spy;
+    spy.before = [&](int call) {
+      if (call == 2)
+        c.change();
+    };
+    std::wstring text = L"old content";
+    EXPECT_EQ(key.QueryString(L"Text", text), c.read);
+    EXPECT_EQ(spy.calls, 2);
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+TEST_F(ValueTest, QueryValueReadsAnyType) {
+  struct Case {
+    const char* what;
+    DWORD type;
+    std::vector<BYTE> bytes;
+    DWORD number; // GetDword
+  };
+  const Case cases[] = {
+      {"number 1", REG_DWORD, {1, 0, 0, 0}, 1},
+      {"big-endian 00 00 00 01", REG_DWORD_BIG_ENDIAN, {0, 0, 0, 1}, 0x00000100},
+      {"short number", REG_DWORD, {1, 2}, 0xFFFFFFFF},
+      {"empty binary", REG_BINARY, {}, 0xFFFFFFFF},
+      {"multi-string", REG_MULTI_SZ, TextBytes(L"a\0b\0", 10), 0x00000061},
+      {"own type", 0x4321, {9, 8, 7, 6, 5}, 0x06070809},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, Path, L"Any", c.type, c.bytes);
+    NRegistryValue value = Value(REG_SZ, {1, 2, 3, 4, 5, 6, 7, 8});
+    ASSERT_TRUE(key.QueryValue(L"Any", value));
+    EXPECT_TRUE(value == Value(c.type, c.bytes));
+    EXPECT_EQ(value.GetDword(), c.number);
+  }
+
+  NRegistryValue untouched = Value(REG_BINARY, {5});
+  EXPECT_FALSE(key.QueryValue(L"Missing", untouched));
+  EXPECT_TRUE(untouched == Value(REG_BINARY, {5}));
+}
+
+TEST_F(ValueTest, QueryValueWhenTheValueChangesBeforeTheRead) {
+  RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, Path, L"Data", REG_BINARY, {1, 2, 3, 4});
+  QueryValueSpy spy;
+  spy.before = [](int call) {
+    if (call == 2)
+      RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, Path, L"Data", REG_BINARY, {7, 8});
+  };
+  NRegistryValue value;
+  ASSERT_TRUE(key.QueryValue(L"Data", value));
+  EXPECT_TRUE(value == Value(REG_BINARY, {7, 8})); // only the bytes read
+
+  spy.calls = 0;
+  spy.before = [](int call) {
+    if (call == 2)
+      RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, Path, L"Data", REG_BINARY, std::vector<BYTE>(50, 1));
+  };
+  EXPECT_FALSE(key.QueryValue(L"Data", value));
+  EXPECT_EQ(value.Type(), 0u);
+  EXPECT_EQ(value.Data(), nullptr);
+  EXPECT_EQ(value.Size(), 0u);
+}
+
+TEST_F(ValueTest, SettersWriteExactBytes) {
+  EXPECT_TRUE(key.SetString(L"Text", L"abc"));
+  ExpectStored(L"Text", REG_SZ, TextBytes(L"abc", 8));
+  EXPECT_TRUE(key.SetString(L"Blank", L""));
+  ExpectStored(L"Blank", REG_SZ, TextBytes(L"", 2));
+  EXPECT_TRUE(key.SetString(L"Null", nullptr));
+  ExpectStored(L"Null", REG_SZ, {});
+  std::wstring text = L"old content";
+  EXPECT_TRUE(key.QueryString(L"Null", text)); // the 0-byte string reads as empty text
+  EXPECT_EQ(text, L"");
+
+  const BYTE bytes[] = {0, 1, 2, 0xFF, 4};
+  EXPECT_TRUE(key.SetBinary(L"Binary", bytes, 5));
+  ExpectStored(L"Binary", REG_BINARY, {0, 1, 2, 0xFF, 4});
+  EXPECT_TRUE(key.SetBinary(L"NoBytes", nullptr, 0));
+  ExpectStored(L"NoBytes", REG_BINARY, {});
+
+  EXPECT_TRUE(key.SetDword(L"Number", 0x12345678));
+  ExpectStored(L"Number", REG_DWORD, {0x78, 0x56, 0x34, 0x12});
+
+  NRegistryValue big;
+  big.SetDword(0x12345678, true);
+  big.SetType(REG_DWORD_BIG_ENDIAN);
+  EXPECT_TRUE(key.SetValue(L"Big", big));
+  ExpectStored(L"Big", REG_DWORD_BIG_ENDIAN, {0x34, 0x12, 0x78, 0x56});
+  NRegistryValue read;
+  ASSERT_TRUE(key.QueryValue(L"Big", read));
+  EXPECT_EQ(read.GetDword(), 0x12345678u);
+
+  const NRegistryValue multi = Value(REG_MULTI_SZ, TextBytes(L"a\0b\0", 10));
+  EXPECT_TRUE(key.SetValue(L"Multi", multi));
+  ExpectStored(L"Multi", REG_MULTI_SZ, TextBytes(L"a\0b\0", 10));
+}
+
+TEST_F(ValueTest, NullAndEmptyNamesAddressTheDefaultValue) {
+  for (const wchar_t* name : {static_cast<const wchar_t*>(nullptr), L""}) {
+    SCOPED_TRACE(name ? "empty name" : "null name");
+    EXPECT_TRUE(key.SetValue(name, Value(REG_BINARY, {1, 2})));
+    ExpectStored(nullptr, REG_BINARY, {1, 2});
+    EXPECT_TRUE(key.SetString(name, L"default"));
+    ExpectStored(nullptr, REG_SZ, TextBytes(L"default", 16));
+    EXPECT_EQ(key.GetString(name), L"default");
+    std::wstring text;
+    EXPECT_TRUE(key.QueryString(name, text));
+    EXPECT_EQ(text, L"default");
+    EXPECT_TRUE(key.SetDword(name, 3));
+    NRegistryValue value;
+    EXPECT_TRUE(key.QueryValue(name, value));
+    EXPECT_EQ(value.GetDword(), 3u);
+    EXPECT_TRUE(key.SetBinary(name, "z", 1));
+    ExpectStored(nullptr, REG_BINARY, {'z'});
+    EXPECT_EQ(key.ValueCount(), 1u);
+    EXPECT_TRUE(key.DeleteValue(name));
+    EXPECT_EQ(key.ValueCount(), 0u);
+  }
+}
+
+TEST_F(ValueTest, DeleteValue) {
+  RegistryOverride::SetDword(HKEY_LOCAL_MACHINE, Path, L"Gone", 1);
+  EXPECT_TRUE(key.DeleteValue(L"Gone"));
+  RegistryOverride::Value stored;
+  EXPECT_FALSE(RegistryOverride::ReadRaw(HKEY_LOCAL_MACHINE, Path, L"Gone", stored));
+  EXPECT_FALSE(key.DeleteValue(L"Gone"));
+}
+
+// Every write, on a key it cannot write to.
+void ExpectWritesFail(NRegistryKey& key) {
+  EXPECT_FALSE(key.SetValue(L"Kept", Value(REG_BINARY, {1})));
+  EXPECT_FALSE(key.SetString(L"Kept", L"new"));
+  EXPECT_FALSE(key.SetBinary(L"Kept", "n", 1));
+  EXPECT_FALSE(key.SetDword(L"Kept", 2));
+  EXPECT_FALSE(key.DeleteValue(L"Kept"));
+}
+
+TEST_F(ValueTest, ReadOnlyAndMissingKeysRefuseEverything) {
+  RegistryOverride::SetString(HKEY_LOCAL_MACHINE, Path, L"Kept", L"old");
+  NRegistryKey readOnly(HKEY_LOCAL_MACHINE, Path, KEY_READ);
+  ASSERT_TRUE(readOnly.IsOpen());
+  ExpectWritesFail(readOnly);
+  EXPECT_EQ(readOnly.GetString(L"Kept"), L"old");
+
+  NRegistryKey none;
+  ExpectWritesFail(none);
+  std::wstring text = L"untouched";
+  EXPECT_FALSE(none.QueryString(L"Kept", text));
+  EXPECT_EQ(text, L"untouched");
+  EXPECT_EQ(none.GetString(L"Kept"), L"");
+  NRegistryValue value = Value(REG_BINARY, {5});
+  EXPECT_FALSE(none.QueryValue(L"Kept", value));
+  EXPECT_TRUE(value == Value(REG_BINARY, {5}));
+  ExpectStored(L"Kept", REG_SZ, TextBytes(L"old", 8));
+}
+
+} // namespace
+} // namespace RegistryTests

@@ -1,0 +1,142 @@
+#include "RegistryOverride.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace TestSupport {
+
+namespace {
+
+const wchar_t TestsKeyPath[] = L"Software\\TavrinTests";
+bool active = false;
+
+[[noreturn]] void Fail(const char* what, LONG error) {
+  throw std::runtime_error(std::string("RegistryOverride: ") + what + " failed, error " +
+                           std::to_string(error));
+}
+
+struct KeyCloser {
+  void operator()(HKEY key) const { RegCloseKey(key); }
+};
+using Key = std::unique_ptr<HKEY__, KeyCloser>;
+
+Key CreateOrOpen(HKEY root, const std::wstring& path) {
+  HKEY key = nullptr;
+  const LONG error =
+      RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+  if (error != ERROR_SUCCESS)
+    Fail("creating a key", error);
+  return Key(key);
+}
+
+const wchar_t* ValueName(const wchar_t* name) { return name && *name ? name : nullptr; }
+
+// Puts the roots back and removes the scratch keys; safe to call on a half-made override.
+void Restore(const std::wstring& scratchPath, HKEY& machine, HKEY& user) {
+  RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+  RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+  for (HKEY* key : {&machine, &user}) {
+    if (*key)
+      RegCloseKey(*key);
+    *key = nullptr;
+  }
+  RegDeleteTreeW(HKEY_CURRENT_USER, scratchPath.c_str());
+  RegDeleteKeyW(HKEY_CURRENT_USER, TestsKeyPath); // only when no other override left keys there
+}
+
+} // namespace
+
+RegistryOverride::RegistryOverride() {
+  if (active)
+    throw std::logic_error("RegistryOverride: only one override at a time");
+  static unsigned counter = 0;
+  scratchPath = std::wstring(TestsKeyPath) + L"\\" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                std::to_wstring(counter++);
+  // A key of the same name left by a crashed earlier process would not be fresh.
+  RegDeleteTreeW(HKEY_CURRENT_USER, scratchPath.c_str());
+  try {
+    machine = CreateOrOpen(HKEY_CURRENT_USER, scratchPath + L"\\HKLM").release();
+    user = CreateOrOpen(HKEY_CURRENT_USER, scratchPath + L"\\HKCU").release();
+    for (auto [root, scratch] :
+         {std::pair(HKEY_LOCAL_MACHINE, machine), std::pair(HKEY_CURRENT_USER, user)}) {
+      const LONG error = RegOverridePredefKey(root, scratch);
+      if (error != ERROR_SUCCESS)
+        Fail("RegOverridePredefKey", error);
+    }
+  } catch (...) {
+    Restore(scratchPath, machine, user);
+    throw;
+  }
+  active = true;
+}
+
+RegistryOverride::~RegistryOverride() {
+  Restore(scratchPath, machine, user);
+  active = false;
+}
+
+void RegistryOverride::CreateKey(HKEY root, const std::wstring& path) { CreateOrOpen(root, path); }
+
+void RegistryOverride::DeleteKey(HKEY root, const std::wstring& path) {
+  const LONG error = RegDeleteTreeW(root, path.empty() ? nullptr : path.c_str());
+  if (error != ERROR_SUCCESS)
+    Fail("RegDeleteTreeW", error);
+}
+
+bool RegistryOverride::KeyExists(HKEY root, const std::wstring& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  return true;
+}
+
+void RegistryOverride::SetRaw(HKEY root, const std::wstring& path, const wchar_t* name, DWORD type,
+                              const void* data, DWORD size) {
+  const Key key = CreateOrOpen(root, path);
+  const LONG error =
+      RegSetValueExW(key.get(), ValueName(name), 0, type, static_cast<const BYTE*>(data), size);
+  if (error != ERROR_SUCCESS)
+    Fail("RegSetValueExW", error);
+}
+
+void RegistryOverride::SetRaw(HKEY root, const std::wstring& path, const wchar_t* name, DWORD type,
+                              const std::vector<BYTE>& bytes) {
+  SetRaw(root, path, name, type, bytes.empty() ? nullptr : bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
+void RegistryOverride::SetString(HKEY root, const std::wstring& path, const wchar_t* name,
+                                 const std::wstring& text, DWORD type) {
+  SetRaw(root, path, name, type, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+}
+
+void RegistryOverride::SetDword(HKEY root, const std::wstring& path, const wchar_t* name, DWORD number) {
+  SetRaw(root, path, name, REG_DWORD, &number, sizeof(number));
+}
+
+void RegistryOverride::DeleteValue(HKEY root, const std::wstring& path, const wchar_t* name) {
+  const Key key = CreateOrOpen(root, path);
+  const LONG error = RegDeleteValueW(key.get(), ValueName(name));
+  if (error != ERROR_SUCCESS)
+    Fail("RegDeleteValueW", error);
+}
+
+bool RegistryOverride::ReadRaw(HKEY root, const std::wstring& path, const wchar_t* name, Value& value) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+    return false;
+  const Key key(opened);
+  DWORD size = 0;
+  if (RegQueryValueExW(key.get(), ValueName(name), nullptr, &value.type, nullptr, &size) != ERROR_SUCCESS)
+    return false;
+  value.bytes.assign(size, 0);
+  const LONG error = RegQueryValueExW(key.get(), ValueName(name), nullptr, &value.type,
+                                      value.bytes.empty() ? nullptr : value.bytes.data(), &size);
+  if (error != ERROR_SUCCESS)
+    Fail("RegQueryValueExW", error);
+  value.bytes.resize(size);
+  return true;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,54 @@
+#include "UnixLink.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+
+namespace TestSupport {
+
+namespace {
+
+std::wstring UnixPath(const std::wstring& path) {
+  using ToUnix = char*(CDECL*)(const wchar_t*);
+  auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!toUnix)
+    throw std::runtime_error("not running under Wine");
+  char* unix = toUnix(path.c_str());
+  if (!unix)
+    throw std::runtime_error("no Unix path");
+  std::wstring wide(strlen(unix) + 1, L'\0');
+  const int length = MultiByteToWideChar(CP_UTF8, 0, unix, -1, &wide[0], static_cast<int>(wide.size()));
+  HeapFree(GetProcessHeap(), 0, unix);
+  wide.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
+  return wide;
+}
+
+std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+// Runs a Unix program (Wine starts those given by their path on the Z: drive) and waits for it.
+void RunUnix(const wchar_t* program, std::wstring commandLine) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    throw std::runtime_error("cannot start a Unix program");
+  WaitForSingleObject(process.hProcess, 10000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+} // namespace
+
+void MakeUnixSymlink(const std::wstring& target, const std::wstring& linkFolder, const std::wstring& linkName) {
+  const std::wstring link = UnixPath(linkFolder) + L"/" + linkName;
+  RunUnix(L"Z:\\bin\\ln", L"/bin/ln -s " + Quoted(UnixPath(target)) + L" " + Quoted(link));
+  if (GetFileAttributesW((linkFolder + L"\\" + linkName).c_str()) == INVALID_FILE_ATTRIBUTES)
+    throw std::runtime_error("the link was not made");
+}
+
+void RemoveUnixSymlink(const std::wstring& linkFolder, const std::wstring& linkName) {
+  RunUnix(L"Z:\\bin\\rm", L"/bin/rm -f " + Quoted(UnixPath(linkFolder) + L"/" + linkName));
+}
+
+} // namespace TestSupport

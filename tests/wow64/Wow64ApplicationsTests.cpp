@@ -1,0 +1,74 @@
+// Runs in a 64-bit prefix, where this 32-bit program runs under WOW64: the machine's uninstall
+// key has a 64-bit and a 32-bit view, and both must be listed, 64-bit view first.
+#include "provider/DataProvider.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+const std::wstring Uninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+class NoDevices : public IDeviceManager {
+public:
+  bool Initialize() override { return true; }
+  void Shutdown() override {}
+  void Refresh() override {}
+  unsigned long GetDeviceCount() override { return 0; }
+  bool IsMonitoringEnabled() override { return false; }
+  void SetPCType(PCTypeInfo* kind) override { delete kind; }
+  bool StartMonitoring() override { return false; }
+  std::list<DeviceInfo*> GetConnectedDevices() override { return {}; }
+};
+
+// An uninstall entry in one view of one hive, removed again when the object goes.
+class Entry {
+public:
+  Entry(HKEY root, REGSAM view, const std::wstring& subkey, const wchar_t* name)
+      : root(root), view(view), path(Uninstall + subkey) {
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key, nullptr), 0);
+    EXPECT_EQ(RegSetValueExW(key, L"DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(name),
+                             static_cast<DWORD>((wcslen(name) + 1) * sizeof(wchar_t))),
+              0);
+    RegCloseKey(key);
+  }
+  ~Entry() { RegDeleteKeyExW(root, path.c_str(), view, 0); }
+
+private:
+  HKEY root;
+  REGSAM view;
+  std::wstring path;
+};
+
+bool RunsUnderWow64() {
+  BOOL wow64 = FALSE;
+  return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+} // namespace
+
+TEST(Wow64Applications, BothMachineViewsThenTheUser) {
+  ASSERT_TRUE(RunsUnderWow64()) << "this test must run in a 64-bit prefix";
+  Entry only64(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, L"TavrinWow64A", L"Tavrin 64-bit view app");
+  Entry only32(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, L"TavrinWow64B", L"Tavrin 32-bit view app");
+  Entry both64(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, L"TavrinWow64C", L"Tavrin app in both views");
+  Entry both32(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, L"TavrinWow64C", L"Tavrin app in both views");
+  Entry user(HKEY_CURRENT_USER, 0, L"TavrinWow64D", L"Tavrin user app");
+
+  NoDevices devices;
+  DataProvider provider(&devices);
+  ApplicationInfoCollection applications;
+  provider.CollectApplications(applications);
+
+  std::vector<std::wstring> ours;
+  for (ApplicationInfo* application : applications)
+    if (application->DisplayName().Find(L"Tavrin ") == 0)
+      ours.push_back(application->DisplayName().GetString());
+  // The 64-bit view is enumerated first; the entry present in both views is listed once.
+  EXPECT_EQ(ours, (std::vector<std::wstring>{L"Tavrin 64-bit view app", L"Tavrin app in both views",
+                                             L"Tavrin 32-bit view app", L"Tavrin user app"}));
+}
