@@ -1,6 +1,5 @@
-#include "ScratchFolder.h"
-
 #include "host/CommandLine.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -109,7 +108,7 @@ TEST(CommandLine, HelpAndVersion) {
 }
 
 TEST(CommandLine, FoldersBecomeAbsolutePathsAndKeepEveryCharacter) {
-  HostTests::ScratchFolder root(L"cmdline");
+  TestSupport::TempFolder root(L"cmdline");
   const std::wstring unicodeName = L"Dokumente \x00C4\x00D6\x00DC \x2713 \xD83D\xDCC4"; // with a surrogate pair
   root.AddFolder(unicodeName);
   root.AddFolder(L"recent");
@@ -138,7 +137,7 @@ TEST(CommandLine, UnixPathsNameTheirFolderUnderWine) {
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
   if (!toUnix)
     GTEST_SKIP() << "not running under Wine";
-  HostTests::ScratchFolder root(L"unixpath");
+  TestSupport::TempFolder root(L"unixpath");
   char* unixPath = toUnix(root.Path().c_str());
   ASSERT_NE(unixPath, nullptr);
   const std::string argument = unixPath;

@@ -1,8 +1,9 @@
 // inventory.exe from the installed package, run as a user runs it: options, exit codes, the
 // shape of both reports, and what the host adds of its own (the connected devices, --only).
 #include "InventoryProgram.h"
-#include "ScratchFolder.h"
 
+#include "host/Utf8.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestDevice.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <windows.h>
 
 using HostTests::RunInventoryProgram;
-using HostTests::Utf8;
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -47,8 +47,8 @@ protected:
     arguments.insert(arguments.end(), {L"--documents", documents.Path(), L"--recent", recent.Path()});
     return arguments;
   }
-  HostTests::ScratchFolder documents{L"e2e_docs"};
-  HostTests::ScratchFolder recent{L"e2e_recent"};
+  TestSupport::TempFolder documents{L"e2e_docs"};
+  TestSupport::TempFolder recent{L"e2e_recent"};
 };
 
 } // namespace
@@ -56,15 +56,15 @@ protected:
 TEST(InventoryCommandLine, HelpAndVersionExitZero) {
   const auto help = RunInventoryProgram({L"--help"});
   EXPECT_EQ(help.exitCode, 0u);
-  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.errors, "");
   for (const char* text : {"Usage: inventory [OPTIONS]", "--json", "--only", "--documents", "--recent", "--timeout",
                            "--version", "Exit codes: 0 success, 1 error, 2 usage error, 130 cancelled."})
-    EXPECT_NE(help.out.find(text), std::string::npos) << text << "\n" << help.out;
+    EXPECT_NE(help.output.find(text), std::string::npos) << text << "\n" << help.output;
 
   const auto version = RunInventoryProgram({L"--version"});
   EXPECT_EQ(version.exitCode, 0u);
-  EXPECT_EQ(version.out, "inventory " INVENTORY_VERSION "\n");
-  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(version.output, "inventory " INVENTORY_VERSION "\n");
+  EXPECT_EQ(version.errors, "");
 }
 
 TEST(InventoryCommandLine, UsageErrorsExitTwoWithAUsageMessageAndNoOutput) {
@@ -82,8 +82,8 @@ TEST(InventoryCommandLine, UsageErrorsExitTwoWithAUsageMessageAndNoOutput) {
   for (const auto& c : cases) {
     const auto run = RunInventoryProgram(c.arguments);
     EXPECT_EQ(run.exitCode, 2u) << c.message;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, std::string(c.message) +
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, std::string(c.message) +
                            "Usage: inventory [--json] [--only LIST] [--documents DIR] [--recent DIR] [--timeout SECONDS]\n"
                            "Run 'inventory --help' for the options.\n");
   }
@@ -95,10 +95,10 @@ TEST_F(InventoryE2E, JsonHasEverySectionAndTheHostsDevices) {
   SetFriendlyName(battery.InstanceId(), friendlyName);
 
   const auto run = RunInventoryProgram(WithFolders({L"--json"}));
-  ASSERT_EQ(run.exitCode, 0u) << run.err;
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out.find('\r'), std::string::npos); // line feeds as written
-  const Json json = Json::parse(run.out);
+  ASSERT_EQ(run.exitCode, 0u) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output.find('\r'), std::string::npos); // line feeds as written
+  const Json json = Json::parse(run.output);
   EXPECT_EQ(Keys(json), (std::vector<std::string>{"machine", "monitors", "devices", "applications",
                                                   "recentDocuments", "userDocuments"}));
 
@@ -116,13 +116,13 @@ TEST_F(InventoryE2E, JsonHasEverySectionAndTheHostsDevices) {
   int batteries = 0;
   for (const Json& device : devices) {
     EXPECT_EQ(Keys(device), (std::vector<std::string>{"instanceId", "class", "description"}));
-    if (device["instanceId"] == Utf8(battery.InstanceId())) {
+    if (device["instanceId"] == ToUtf8(battery.InstanceId())) {
       ++batteries;
-      EXPECT_EQ(device["description"], Utf8(friendlyName));
+      EXPECT_EQ(device["description"], ToUtf8(friendlyName));
     }
   }
   EXPECT_EQ(batteries, 1) << devices.dump(2);
-  EXPECT_NE(run.out.find(Utf8(friendlyName)), std::string::npos); // UTF-8 itself, not escaped
+  EXPECT_NE(run.output.find(ToUtf8(friendlyName)), std::string::npos); // UTF-8 itself, not escaped
 }
 
 TEST_F(InventoryE2E, OnlyLimitsTheSections) {
@@ -136,23 +136,23 @@ TEST_F(InventoryE2E, OnlyLimitsTheSections) {
   };
   for (const auto& c : cases) {
     const auto run = RunInventoryProgram(WithFolders(c.arguments));
-    ASSERT_EQ(run.exitCode, 0u) << run.err;
-    EXPECT_EQ(Keys(Json::parse(run.out)), c.keys);
+    ASSERT_EQ(run.exitCode, 0u) << run.errors;
+    EXPECT_EQ(Keys(Json::parse(run.output)), c.keys);
   }
 
   const auto text = RunInventoryProgram(WithFolders({L"--only", L"monitors"}));
   EXPECT_EQ(text.exitCode, 0u);
-  EXPECT_EQ(text.out.rfind("Monitors (1)\n", 0), 0u) << text.out;
-  EXPECT_EQ(text.out.find("Machine"), std::string::npos);
-  EXPECT_EQ(text.out.find("Connected devices"), std::string::npos);
+  EXPECT_EQ(text.output.rfind("Monitors (1)\n", 0), 0u) << text.output;
+  EXPECT_EQ(text.output.find("Machine"), std::string::npos);
+  EXPECT_EQ(text.output.find("Connected devices"), std::string::npos);
 }
 
 TEST_F(InventoryE2E, TextReportHasOneSectionPerInventoryInOrder) {
   TestSupport::TestBattery battery;
   const auto run = RunInventoryProgram(WithFolders({}));
-  ASSERT_EQ(run.exitCode, 0u) << run.err;
-  EXPECT_EQ(run.err, "");
-  const std::string& text = run.out;
+  ASSERT_EQ(run.exitCode, 0u) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  const std::string& text = run.output;
   size_t previous = 0;
   for (const char* heading : {"Machine\n", "\nMonitors (1)\n", "\nConnected devices (", "\nInstalled applications (",
                               "\nRecent documents (", "\nUser documents ("}) {
@@ -160,6 +160,6 @@ TEST_F(InventoryE2E, TextReportHasOneSectionPerInventoryInOrder) {
     ASSERT_NE(position, std::string::npos) << heading << "\n" << text;
     previous = position;
   }
-  EXPECT_NE(text.find("\n  " + Utf8(battery.InstanceId())), std::string::npos) << text; // a row of its own
+  EXPECT_NE(text.find("\n  " + ToUtf8(battery.InstanceId())), std::string::npos) << text; // a row of its own
   EXPECT_NE(text.find("Recent documents (0 types, 0 documents)\n  (none)\n"), std::string::npos); // only a .txt there
 }

@@ -1,40 +1,33 @@
 #include "UninstallEntry.h"
 
-#include <stdexcept>
+#include "tests/support/RegistryOverride.h"
+
+using TestSupport::RegistryOverride;
 
 namespace HostTests {
-
-namespace {
-
-const wchar_t* const UninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-
-void SetText(HKEY key, const wchar_t* name, const std::wstring& text) {
-  if (text.empty())
-    return;
-  RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                 static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-}
-
-} // namespace
 
 UninstallEntry::UninstallEntry(HKEY root, const std::wstring& keyName, const std::wstring& displayName,
                                const std::wstring& publisher, const std::wstring& displayVersion,
                                long systemComponent)
-    : root(root), path(std::wstring(UninstallKey) + keyName) {
-  HKEY key = nullptr;
-  const LONG status = RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
-  if (status != ERROR_SUCCESS)
-    throw std::runtime_error("UninstallEntry: RegCreateKeyExW failed, error " + std::to_string(status));
-  SetText(key, L"DisplayName", displayName);
-  SetText(key, L"Publisher", publisher);
-  SetText(key, L"DisplayVersion", displayVersion);
-  if (systemComponent >= 0) {
-    const DWORD value = static_cast<DWORD>(systemComponent);
-    RegSetValueExW(key, L"SystemComponent", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-  }
-  RegCloseKey(key);
+    : root(root), path(L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + keyName) {
+  RegistryOverride::CreateKey(root, path);
+  const struct {
+    const wchar_t* name;
+    const std::wstring& text;
+  } texts[] = {{L"DisplayName", displayName}, {L"Publisher", publisher}, {L"DisplayVersion", displayVersion}};
+  for (const auto& text : texts)
+    if (!text.text.empty())
+      RegistryOverride::SetString(root, path, text.name, text.text);
+  if (systemComponent >= 0)
+    RegistryOverride::SetDword(root, path, L"SystemComponent", static_cast<DWORD>(systemComponent));
 }
 
-UninstallEntry::~UninstallEntry() { RegDeleteTreeW(root, path.c_str()); }
+UninstallEntry::~UninstallEntry() {
+  try {
+    RegistryOverride::DeleteKey(root, path);
+  } catch (...) {
+    // A destructor never throws; the key's unique name keeps it apart from later runs.
+  }
+}
 
 } // namespace HostTests

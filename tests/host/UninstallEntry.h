@@ -1,7 +1,8 @@
 #pragma once
 // An application's uninstall entry written into the registry of the test prefix for one test and
-// deleted again when the object goes. A program started by the test reads the real hives, so the
-// entries go under the real uninstall key, with names no real entry has.
+// deleted again when the object goes. A program started by the test reads the real hives (a
+// registry override does not reach it), so the entries go under the real uninstall key, with
+// names no real entry has.
 
 #include <windows.h>
 

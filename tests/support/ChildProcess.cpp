@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <thread>
 
 namespace TestSupport {
 
@@ -12,6 +13,26 @@ struct HandleCloser {
   void operator()(HANDLE handle) const { CloseHandle(handle); }
 };
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+// A pipe whose write end a child inherits; false when it cannot be made.
+bool MakePipe(UniqueHandle &reader, UniqueHandle &writer) {
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0))
+    return false;
+  reader.reset(readEnd);
+  writer.reset(writeEnd);
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0); // only the child's end is inherited
+  return true;
+}
+
+void ReadToEnd(HANDLE pipe, std::string &into) {
+  char chunk[4096];
+  DWORD count = 0;
+  while (ReadFile(pipe, chunk, sizeof chunk, &count, nullptr) && count != 0)
+    into.append(chunk, count);
+}
 
 } // namespace
 
@@ -31,38 +52,64 @@ std::wstring ProgramBeside(const wchar_t *fileName) {
   return folder.substr(0, folder.find_last_of(L"\\/") + 1) + fileName;
 }
 
-ProgramRun RunProgram(const std::wstring &path) {
+std::wstring QuoteArgument(const std::wstring &argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos)
+    return argument;
+  // Backslashes are doubled only before a quote (an escaped one or the closing one).
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t ch : argument) {
+    if (ch == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(ch == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += ch;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L"\"";
+}
+
+ProgramRun RunProgram(const std::wstring &path, const std::vector<std::wstring> &arguments,
+                      const RunOptions &options) {
   ProgramRun run;
-  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-  HANDLE readEnd = nullptr;
-  HANDLE writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0))
+  UniqueHandle outputReader, outputWriter, errorReader, errorWriter;
+  if (!MakePipe(outputReader, outputWriter) || (options.captureErrors && !MakePipe(errorReader, errorWriter)))
     return run;
-  UniqueHandle reader(readEnd);
-  UniqueHandle writer(writeEnd);
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0); // only the child's end is inherited
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdOutput = outputWriter.get();
+  startup.hStdError = options.captureErrors ? errorWriter.get() : GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
   std::wstring commandLine = L"\"" + path + L"\"";
+  for (const std::wstring &argument : arguments)
+    commandLine += L" " + QuoteArgument(argument);
   run.started = CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                &startup, &process) != FALSE;
-  writer.reset(); // the pipe ends when the child closes its copy
+  outputWriter.reset(); // the pipes end when the child closes its copies
+  errorWriter.reset();
   if (!run.started)
     return run;
   UniqueHandle processHandle(process.hProcess);
   UniqueHandle threadHandle(process.hThread);
 
-  char chunk[4096];
-  DWORD count = 0;
-  while (ReadFile(readEnd, chunk, sizeof chunk, &count, nullptr) && count != 0)
-    run.output.append(chunk, count);
-  WaitForSingleObject(process.hProcess, INFINITE);
+  // Both pipes are read at once, so that a child filling one while the other is read never waits.
+  std::thread errorsThread;
+  if (options.captureErrors)
+    errorsThread = std::thread([&] { ReadToEnd(errorReader.get(), run.errors); });
+  std::thread outputThread([&] { ReadToEnd(outputReader.get(), run.output); });
+  if (WaitForSingleObject(process.hProcess, options.timeLimitMs) != WAIT_OBJECT_0) {
+    run.timedOut = true;
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, INFINITE);
+  }
+  outputThread.join();
+  if (errorsThread.joinable())
+    errorsThread.join();
   DWORD exitCode = 0;
   GetExitCodeProcess(process.hProcess, &exitCode);
   run.exitCode = exitCode;
