@@ -1,0 +1,256 @@
+// inventory.exe from the installed package against prepared fixtures: uninstall entries in the
+// prefix's registry, document folders, shortcuts, a battery. The values must come back through
+// the provider's collectors in both reports; a long documents walk can be cancelled by a timeout.
+#include "InventoryProgram.h"
+#include "UninstallEntry.h"
+
+#include "host/Utf8.h"
+#include "tests/support/Shortcut.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestDevice.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <windows.h>
+
+#include <memory>
+#include <regex>
+#include <set>
+
+using HostTests::RunInventoryProgram;
+using HostTests::UninstallEntry;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::vector<std::string> Keys(const Json& object) {
+  std::vector<std::string> keys;
+  for (const auto& item : object.items())
+    keys.push_back(item.key());
+  return keys;
+}
+
+Json RunJson(const std::vector<std::wstring>& arguments) {
+  const auto run = RunInventoryProgram(arguments);
+  EXPECT_EQ(run.exitCode, 0u) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  return Json::parse(run.output, nullptr, false);
+}
+
+// A text value of a key under HKEY_LOCAL_MACHINE, trimmed; empty when it cannot be read.
+std::string RegistryText(const std::wstring& key, const wchar_t* name) {
+  wchar_t text[512] = L"";
+  DWORD size = sizeof(text) - sizeof(wchar_t);
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS)
+    return std::string();
+  std::string utf8 = ToUtf8(text);
+  utf8.erase(0, utf8.find_first_not_of(" \t\r\n"));
+  utf8.erase(utf8.find_last_not_of(" \t\r\n") + 1);
+  return utf8;
+}
+
+// A number value, or null when it cannot be read.
+Json RegistryNumber(const std::wstring& key, const wchar_t* name) {
+  DWORD number = 0;
+  DWORD size = sizeof(number);
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_REG_DWORD, nullptr, &number, &size) != ERROR_SUCCESS)
+    return nullptr;
+  return number;
+}
+
+// The processors as the registry of the prefix describes them, in its order.
+Json RegistryProcessors() {
+  const std::wstring root = L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\";
+  HKEY key = nullptr;
+  Json processors = Json::array();
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, root.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return processors;
+  wchar_t name[256];
+  for (DWORD index = 0;; ++index) {
+    DWORD length = 256;
+    if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+      break;
+    const std::wstring processor = root + name;
+    processors.push_back({{"name", RegistryText(processor, L"ProcessorNameString")},
+                          {"identifier", RegistryText(processor, L"Identifier")},
+                          {"vendor", RegistryText(processor, L"VendorIdentifier")},
+                          {"frequencyMHz", RegistryNumber(processor, L"~MHz")},
+                          {"platformId", RegistryNumber(processor, L"Platform ID")}});
+  }
+  RegCloseKey(key);
+  return processors;
+}
+
+// Empty document folders for the runs that look at other sections.
+class CollectorsE2E : public ::testing::Test {
+protected:
+  std::vector<std::wstring> With(std::vector<std::wstring> arguments) const {
+    arguments.insert(arguments.end(), {L"--documents", documents.Path(), L"--recent", recent.Path()});
+    return arguments;
+  }
+  TestSupport::TempFolder documents{L"e2e_docs"};
+  TestSupport::TempFolder recent{L"e2e_recent"};
+};
+
+} // namespace
+
+// Machine information: processors, machine parts, PC type.
+TEST_F(CollectorsE2E, MachineHoldsThisMachinesValues) {
+  TestSupport::TestBattery battery; // a laptop now
+  const Json json = RunJson(With({L"--json", L"--only", L"machine"}));
+  const Json& machine = json["machine"];
+  ASSERT_TRUE(machine.is_object()) << json.dump(2);
+  EXPECT_EQ(Keys(machine), (std::vector<std::string>{"processors", "processorCount", "processorArchitecture",
+                                                     "memoryBytes", "os", "pcType", "languages"}));
+  SYSTEM_INFO system{};
+  GetSystemInfo(&system);
+  MEMORYSTATUSEX memory{};
+  memory.dwLength = sizeof(memory);
+  ASSERT_TRUE(GlobalMemoryStatusEx(&memory));
+  EXPECT_EQ(machine["processors"], RegistryProcessors());
+  EXPECT_EQ(machine["processors"].size(), system.dwNumberOfProcessors);
+  EXPECT_EQ(machine["processorCount"], system.dwNumberOfProcessors);
+  EXPECT_EQ(machine["processorArchitecture"], system.wProcessorArchitecture);
+  EXPECT_EQ(machine["memoryBytes"], memory.ullTotalPhys);
+  ASSERT_TRUE(machine["os"].is_string());
+  EXPECT_NE(machine["os"], "");
+  EXPECT_EQ(machine["pcType"], "Laptop");
+  EXPECT_EQ(machine["languages"], Json({{"systemDefault", GetSystemDefaultLangID()},
+                                        {"systemDefaultUI", GetSystemDefaultUILanguage()},
+                                        {"userDefault", GetUserDefaultLangID()},
+                                        {"userDefaultUI", GetUserDefaultUILanguage()}}));
+
+  const auto text = RunInventoryProgram(With({L"--only", L"machine"}));
+  EXPECT_EQ(text.exitCode, 0u);
+  EXPECT_TRUE(std::regex_search(text.output, std::regex("\n  PC type +Laptop\n"))) << text.output;
+  EXPECT_NE(text.output.find(machine["os"].get<std::string>()), std::string::npos);
+}
+
+// Installed applications: both hives, filters, duplicates, texts beyond ASCII.
+TEST_F(CollectorsE2E, ApplicationsFromThePreparedRegistry) {
+  const std::wstring tag = L"HostE2E-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring zebra = L"Z\x00E8" L"bre \x2713 " + tag;
+  UninstallEntry machineTool(HKEY_LOCAL_MACHINE, tag + L"-tool", L"Machine Tool " + tag, L"Tavrin Test", L"1.0");
+  UninstallEntry userZebra(HKEY_CURRENT_USER, tag + L"-zebra", zebra, L"B\x00F6hm GmbH", L"2.5");
+  UninstallEntry userAlpha(HKEY_CURRENT_USER, tag + L"-alpha", L"  alpha " + tag + L" ", L"", L"");
+  UninstallEntry hidden(HKEY_CURRENT_USER, tag + L"-hidden", L"Hidden " + tag, L"Tavrin Test", L"1.0", 1);
+  UninstallEntry nameless(HKEY_CURRENT_USER, tag + L"-nameless", L"", L"Tavrin Test " + tag, L"3.0");
+  UninstallEntry twice(HKEY_CURRENT_USER, tag + L"-twice", L"Machine Tool " + tag, L"Tavrin Test", L"1.0");
+
+  const Json json = RunJson(With({L"--json", L"--only", L"applications"}));
+  Json ours = Json::array();
+  for (const Json& application : json["applications"]) {
+    EXPECT_EQ(Keys(application), (std::vector<std::string>{"name", "publisher", "version"}));
+    if (application.dump().find(ToUtf8(tag)) != std::string::npos)
+      ours.push_back(application);
+  }
+  // The machine's entry first; the user's entry with the same texts is dropped; hidden and
+  // nameless entries are not listed.
+  const Json tool = {{"name", ToUtf8(L"Machine Tool " + tag)}, {"publisher", "Tavrin Test"}, {"version", "1.0"}};
+  const Json zebraJson = {{"name", ToUtf8(zebra)}, {"publisher", "B\xC3\xB6hm GmbH"}, {"version", "2.5"}};
+  const Json alpha = {{"name", ToUtf8(L"alpha " + tag)}, {"publisher", ""}, {"version", ""}};
+  ASSERT_EQ(ours.size(), 3u) << json.dump(2);
+  EXPECT_EQ(ours[0], tool);
+  const std::set<std::string> user = {ours[1].dump(), ours[2].dump()};
+  EXPECT_EQ(user, (std::set<std::string>{zebraJson.dump(), alpha.dump()}));
+
+  // The readable report sorts by name.
+  const auto text = RunInventoryProgram(With({L"--only", L"applications"}));
+  EXPECT_EQ(text.exitCode, 0u);
+  const size_t alphaLine = text.output.find("\n  " + ToUtf8(L"alpha " + tag));
+  const size_t toolLine = text.output.find("\n  " + ToUtf8(L"Machine Tool " + tag));
+  const size_t zebraLine = text.output.find("\n  " + ToUtf8(zebra));
+  ASSERT_NE(alphaLine, std::string::npos) << text.output;
+  ASSERT_NE(toolLine, std::string::npos) << text.output;
+  ASSERT_NE(zebraLine, std::string::npos) << text.output;
+  EXPECT_LT(alphaLine, toolLine);
+  EXPECT_LT(toolLine, zebraLine);
+  EXPECT_EQ(text.output.find(ToUtf8(L"Hidden " + tag)), std::string::npos);
+}
+
+// User documents: the whole tree, counted by extension as found.
+TEST_F(CollectorsE2E, UserDocumentsOfAFixtureFolder) {
+  for (const wchar_t* file : {L"a.txt", L"b.TXT", L"sub\\c.txt", L"sub\\deeper\\archive.tar.gz", L"My.Files\\readme",
+                              L"My.Files\\notes.txt", L".profile", L"README", L"\x00DCn\x00EF" L"c\x00F8" L"de\\Bericht.pdf",
+                              L"report.final.pdf", L"Datei.\x00FCn\x00EF"})
+    documents.AddFile(file);
+  documents.AddFolder(L"nothing\\here");
+
+  const Json json = RunJson(With({L"--json", L"--only", L"documents"}));
+  // Most frequent first, equal counts by type without regard to case; the keys in UTF-8.
+  const Json expected = {{".txt", 3}, {".pdf", 2}, {".gz", 1}, {".TXT", 1}, {".\xC3\xBCn\xC3\xAF", 1}};
+  EXPECT_EQ(json["userDocuments"], expected) << json.dump(2);
+
+  const auto text = RunInventoryProgram(With({L"--only", L"documents"}));
+  EXPECT_EQ(text.exitCode, 0u);
+  EXPECT_NE(text.output.find("User documents (5 types, 8 documents)\n"), std::string::npos) << text.output;
+}
+
+// Recent documents: the targets of the shortcuts.
+TEST_F(CollectorsE2E, RecentDocumentsFromShortcuts) {
+  TestSupport::ComApartment com;
+  const struct {
+    const wchar_t* link;
+    const wchar_t* target;
+  } shortcuts[] = {
+      {L"x.lnk", L"C:\\a\\x.doc"},           {L"y.lnk", L"C:\\b\\y.doc"},
+      {L"sheet.lnk", L"C:\\a\\sheet.XLS"},    {L"folder.lnk", L"C:\\windows"},
+      {L"noext.lnk", L"C:\\a\\README"},       {L"dotted.lnk", L"C:\\my.folder\\readme"},
+      {L"bericht.lnk", L"C:\\a\\Bericht.\x00E9t\x00E9"},
+  };
+  for (const auto& shortcut : shortcuts)
+    TestSupport::WriteShortcut(recent.PathOf(shortcut.link), shortcut.target);
+  recent.AddFile(L"notes.txt"); // not a shortcut
+
+  const Json json = RunJson(With({L"--json", L"--only", L"recent"}));
+  EXPECT_EQ(json["recentDocuments"], Json({{".doc", 2}, {".XLS", 1}, {".\xC3\xA9t\xC3\xA9", 1}})) << json.dump(2);
+}
+
+namespace {
+
+// A documents tree of 200 folders of 50 files each, made once for the tests that walk it.
+class LargeWalkE2E : public ::testing::Test {
+protected:
+  static constexpr int Folders = 200;
+  static constexpr int FilesPerFolder = 50;
+
+  static void SetUpTestSuite() {
+    tree = std::make_unique<TestSupport::TempFolder>(L"e2e_large");
+    for (int folder = 0; folder < Folders; ++folder)
+      for (int file = 0; file < FilesPerFolder; ++file)
+        tree->AddFile(L"d" + std::to_wstring(folder) + L"\\f" + std::to_wstring(file) + L".txt");
+  }
+  static void TearDownTestSuite() { tree.reset(); }
+
+  static std::unique_ptr<TestSupport::TempFolder> tree;
+};
+
+std::unique_ptr<TestSupport::TempFolder> LargeWalkE2E::tree;
+
+} // namespace
+
+TEST_F(LargeWalkE2E, CompletesWithoutATimeout) {
+  const Json json = RunJson({L"--json", L"--only", L"documents", L"--documents", tree->Path()});
+  EXPECT_EQ(json["userDocuments"], Json({{".txt", Folders * FilesPerFolder}}));
+}
+
+TEST_F(LargeWalkE2E, TimeoutCancelsTheWalkAndPrintsNothing) {
+  const auto run = RunInventoryProgram({L"--json", L"--only", L"documents", L"--documents", tree->Path(),
+                                        L"--timeout", L"0.02"});
+  EXPECT_EQ(run.exitCode, 130u);
+  EXPECT_EQ(run.output, "");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(run.errors, match,
+                               std::regex("inventory: cancelled while collecting user documents \\(([0-9]+) "
+                                          "entries visited\\): the 0.02 s timeout passed; nothing was printed\n")))
+      << run.errors;
+  const long visited = std::stol(match[1]);
+  EXPECT_GT(visited, 0);                              // cancelled inside the walk, by a poll
+  EXPECT_LT(visited, Folders * (FilesPerFolder + 2)); // before its end
+}
+
+TEST_F(LargeWalkE2E, OnlyLeavesTheWalkUndone) {
+  // The same deadline cannot cancel a run that does not walk the tree.
+  const Json json = RunJson({L"--json", L"--only", L"monitors", L"--documents", tree->Path(), L"--timeout", L"0.02"});
+  EXPECT_EQ(Keys(json), std::vector<std::string>{"monitors"});
+}
