@@ -115,8 +115,8 @@ std::string CancelState::Describe() const {
     why = timeout;
   }
   if (collecting)
-    snprintf(text, sizeof(text), "cancelled while collecting %s (%lu entries visited): %s", Description(section),
-             polls, why);
+    snprintf(text, sizeof(text), "cancelled while collecting %s (%s): %s", Description(section),
+             EntriesVisited(polls).c_str(), why);
   else
     snprintf(text, sizeof(text), "cancelled before the report was written: %s", why);
   return text;

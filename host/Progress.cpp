@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+std::string EntriesVisited(unsigned long entries) {
+  return std::to_string(entries) + (entries == 1 ? " entry visited" : " entries visited");
+}
+
 Progress::Progress(Sink sink, uint64_t intervalMs) : sink(std::move(sink)), intervalMs(intervalMs) {}
 
 Progress Progress::ForStandardError() {
@@ -30,8 +34,7 @@ void Progress::Update(unsigned long entries) {
     return;
   drawnOnce = true;
   lastDraw = now;
-  Draw(L"collecting " + FromUtf8(Description(section)) + L": " + std::to_wstring(entries) +
-       L" entries visited");
+  Draw(FromUtf8(std::string("collecting ") + Description(section) + ": " + EntriesVisited(entries)));
 }
 
 void Progress::End() {

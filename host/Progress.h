@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 
+// "1 entry visited", "2 entries visited": how far a collection has come, by its polls.
+std::string EntriesVisited(unsigned long entries);
+
 class Progress {
 public:
   using Sink = std::function<void(const std::wstring&)>;

@@ -113,7 +113,7 @@ TEST(Progress, DrawsThrottledLinesAndClearsThem) {
   progress.Update(2); // within the interval: not drawn
   progress.End();
   ASSERT_EQ(written.size(), 2u);
-  EXPECT_EQ(written[0], L"\rcollecting user documents: 1 entries visited");
+  EXPECT_EQ(written[0], L"\rcollecting user documents: 1 entry visited");
   EXPECT_EQ(written[1], L"\r" + std::wstring(written[0].size() - 1, L' ') + L"\r");
   progress.End(); // nothing on screen: nothing to clear
   EXPECT_EQ(written.size(), 2u);
