@@ -5,16 +5,11 @@
 #include "host/CommandLine.h"
 #include "host/ExitCode.h"
 
+#include <functional>
 #include <string>
 
 class CancelState;
 class IDataProvider;
-
-namespace Tavrin {
-namespace Native {
-class Exception;
-}
-} // namespace Tavrin
 
 struct RunResult {
   int exitCode = ExitSuccess;
@@ -27,6 +22,7 @@ struct RunResult {
 // cases an empty standard output.
 RunResult RunInventory(IDataProvider& provider, const HostOptions& options, CancelState& cancel);
 
-// "inventory: error: <message> (HRESULT 0x80070002)\n"
-RunResult FailureResult(const Tavrin::Native::Exception& error);
-RunResult FailureResult(const char* what);
+// Runs the step; whatever it throws becomes an ExitFailure result with the exception's message
+// (and, for the library's exceptions, HRESULT) on standard error:
+// "inventory: error: <message> (HRESULT 0x80070002)\n".
+RunResult ReportFailures(const std::function<RunResult()>& step);

@@ -11,26 +11,18 @@
 #include "native/errors/Exception.h"
 #include "provider/DataProvider.h"
 
-#include <exception>
-
 namespace {
 
 // Makes the device manager and the provider, then runs. The device manager outlives the provider.
 RunResult Run(const HostOptions& options) {
   ComApartment com;
-  if (!com.Succeeded())
-    return FailureResult(Tavrin::Native::Exception(com.Result(), L"CoInitializeEx failed"));
-  try {
+  return ReportFailures([&]() -> RunResult {
+    if (!com.Succeeded())
+      throw Tavrin::Native::Exception(com.Result(), L"CoInitializeEx failed");
     HostDeviceManager devices;
     DataProvider provider(&devices);
     return RunInventory(provider, options, CancelState::Global());
-  } catch (const Tavrin::Native::Exception& error) {
-    return FailureResult(error);
-  } catch (const std::exception& error) {
-    return FailureResult(error.what());
-  } catch (...) {
-    return FailureResult(nullptr);
-  }
+  });
 }
 
 } // namespace

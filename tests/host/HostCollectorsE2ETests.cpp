@@ -17,18 +17,12 @@
 #include <regex>
 #include <set>
 
+using HostTests::Keys;
 using HostTests::RunInventoryProgram;
 using HostTests::UninstallEntry;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-std::vector<std::string> Keys(const Json& object) {
-  std::vector<std::string> keys;
-  for (const auto& item : object.items())
-    keys.push_back(item.key());
-  return keys;
-}
 
 Json RunJson(const std::vector<std::wstring>& arguments) {
   const auto run = RunInventoryProgram(arguments);
@@ -81,16 +75,7 @@ Json RegistryProcessors() {
   return processors;
 }
 
-// Empty document folders for the runs that look at other sections.
-class CollectorsE2E : public ::testing::Test {
-protected:
-  std::vector<std::wstring> With(std::vector<std::wstring> arguments) const {
-    arguments.insert(arguments.end(), {L"--documents", documents.Path(), L"--recent", recent.Path()});
-    return arguments;
-  }
-  TestSupport::TempFolder documents{L"e2e_docs"};
-  TestSupport::TempFolder recent{L"e2e_recent"};
-};
+using CollectorsE2E = HostTests::InventoryFolders;
 
 } // namespace
 

@@ -3,7 +3,6 @@
 #include "InventoryProgram.h"
 
 #include "host/Utf8.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/TestDevice.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +10,11 @@
 #include <setupapi.h>
 #include <windows.h>
 
+using HostTests::Keys;
 using HostTests::RunInventoryProgram;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-std::vector<std::string> Keys(const Json& object) {
-  std::vector<std::string> keys;
-  for (const auto& item : object.items())
-    keys.push_back(item.key());
-  return keys;
-}
 
 // Gives a registered device a friendly name, which the host's device manager reports.
 void SetFriendlyName(const std::wstring& instanceId, const std::wstring& name) {
@@ -36,19 +29,13 @@ void SetFriendlyName(const std::wstring& instanceId, const std::wstring& name) {
   SetupDiDestroyDeviceInfoList(set);
 }
 
-// Empty document folders, so that no run walks the prefix's real ones (a link to the Unix home).
-class InventoryE2E : public ::testing::Test {
+// Document folders with nothing to count.
+class InventoryE2E : public HostTests::InventoryFolders {
 protected:
   InventoryE2E() {
     documents.AddFolder(L"empty");
     recent.AddFile(L"not-a-shortcut.txt");
   }
-  std::vector<std::wstring> WithFolders(std::vector<std::wstring> arguments) const {
-    arguments.insert(arguments.end(), {L"--documents", documents.Path(), L"--recent", recent.Path()});
-    return arguments;
-  }
-  TestSupport::TempFolder documents{L"e2e_docs"};
-  TestSupport::TempFolder recent{L"e2e_recent"};
 };
 
 } // namespace
@@ -94,7 +81,7 @@ TEST_F(InventoryE2E, JsonHasEverySectionAndTheHostsDevices) {
   const std::wstring friendlyName = L"Batterie \x00C4\x00D6\x00DC \x2713";
   SetFriendlyName(battery.InstanceId(), friendlyName);
 
-  const auto run = RunInventoryProgram(WithFolders({L"--json"}));
+  const auto run = RunInventoryProgram(With({L"--json"}));
   ASSERT_EQ(run.exitCode, 0u) << run.errors;
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.output.find('\r'), std::string::npos); // line feeds as written
@@ -135,12 +122,12 @@ TEST_F(InventoryE2E, OnlyLimitsTheSections) {
       {{L"--only=Machine", L"--json"}, {"machine"}},
   };
   for (const auto& c : cases) {
-    const auto run = RunInventoryProgram(WithFolders(c.arguments));
+    const auto run = RunInventoryProgram(With(c.arguments));
     ASSERT_EQ(run.exitCode, 0u) << run.errors;
     EXPECT_EQ(Keys(Json::parse(run.output)), c.keys);
   }
 
-  const auto text = RunInventoryProgram(WithFolders({L"--only", L"monitors"}));
+  const auto text = RunInventoryProgram(With({L"--only", L"monitors"}));
   EXPECT_EQ(text.exitCode, 0u);
   EXPECT_EQ(text.output.rfind("Monitors (1)\n", 0), 0u) << text.output;
   EXPECT_EQ(text.output.find("Machine"), std::string::npos);
@@ -149,7 +136,7 @@ TEST_F(InventoryE2E, OnlyLimitsTheSections) {
 
 TEST_F(InventoryE2E, TextReportHasOneSectionPerInventoryInOrder) {
   TestSupport::TestBattery battery;
-  const auto run = RunInventoryProgram(WithFolders({}));
+  const auto run = RunInventoryProgram(With({}));
   ASSERT_EQ(run.exitCode, 0u) << run.errors;
   EXPECT_EQ(run.errors, "");
   const std::string& text = run.output;

@@ -17,4 +17,16 @@ TestSupport::ProgramRun RunInventoryProgram(const std::vector<std::wstring>& arg
   return TestSupport::RunProgram(program, arguments, options);
 }
 
+std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
+  std::vector<std::string> keys;
+  for (const auto& item : object.items())
+    keys.push_back(item.key());
+  return keys;
+}
+
+std::vector<std::wstring> InventoryFolders::With(std::vector<std::wstring> arguments) const {
+  arguments.insert(arguments.end(), {L"--documents", documents.Path(), L"--recent", recent.Path()});
+  return arguments;
+}
+
 } // namespace HostTests
