@@ -3,7 +3,7 @@
 #include "Fixtures.h"
 #include "RawCollectors.h"
 
-#include "model/IDeviceManager.h"
+#include "model/NullDeviceManager.h"
 #include "model/QevConfiguration.h"
 #include "provider/DataProvider.h"
 
@@ -16,18 +16,6 @@
 #include <vector>
 
 namespace {
-
-class NoDevices : public IDeviceManager {
-public:
-  bool Initialize() override { return true; }
-  void Shutdown() override {}
-  void Refresh() override {}
-  unsigned long GetDeviceCount() override { return 0; }
-  bool IsMonitoringEnabled() override { return false; }
-  void SetPCType(PCTypeInfo* kind) override { delete kind; }
-  bool StartMonitoring() override { return false; }
-  std::list<DeviceInfo*> GetConnectedDevices() override { return {}; }
-};
 
 // The median of several runs, in milliseconds.
 double MedianMs(int runs, const std::function<void()>& work) {
@@ -62,7 +50,7 @@ void Check(bool agree, const char* what) {
 int wmain(int argc, wchar_t** argv) {
   const bool quick = argc > 1 && std::wstring(argv[1]) == L"--quick";
   const int runs = quick ? 1 : 7;
-  NoDevices devices;
+  NullDeviceManager devices;
   DataProvider provider(&devices);
   std::printf("%-22s %-22s %10s %10s %9s\n", "collector", "fixture", "provider ms", "raw ms", "ratio");
 
