@@ -1,13 +1,16 @@
 #include "provider/DataProvider.h"
+#include "provider/RegistryText.h"
 
 #include "native/errors/Exception.h"
 #include "native/registry/NRegistryKey.h"
 #include "native/registry/NRegistryValue.h"
+#include "native/system/Kernel32Function.h"
 
 #include <windows.h>
 
 #include <memory>
 
+using Tavrin::Native::Kernel32Function;
 using Tavrin::Native::NRegistryKey;
 using Tavrin::Native::NRegistryValue;
 using Tavrin::Native::OperationCanceledException;
@@ -20,12 +23,6 @@ namespace {
 // The provider's callback member itself, so that a callback changed at a poll takes effect at
 // the next one.
 using CancelCallback = void (*)();
-
-CString TrimmedString(const NRegistryKey& key, const CString& name) {
-  std::wstring text;
-  key.QueryString(name, text);
-  return CString(text).Trim();
-}
 
 // Entries marked as system components (a DWORD of exactly 1) are not shown to the user.
 bool IsSystemComponent(const NRegistryKey& key) {
@@ -80,9 +77,7 @@ void CollectUninstallKey(HKEY root, REGSAM view, const CString& keyPath, const C
 // Whether this 32-bit process runs on 64-bit Windows, where the machine's uninstall key has a
 // 64-bit and a 32-bit view. The check is looked up at run time: older systems lack it.
 bool RunsUnderWow64() {
-  using IsWow64ProcessFunction = BOOL(WINAPI*)(HANDLE, PBOOL);
-  auto isWow64Process = reinterpret_cast<IsWow64ProcessFunction>(
-      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "IsWow64Process")));
+  auto isWow64Process = Kernel32Function<BOOL(WINAPI*)(HANDLE, PBOOL)>("IsWow64Process");
   BOOL wow64 = FALSE;
   return isWow64Process && isWow64Process(GetCurrentProcess(), &wow64) && wow64;
 }

@@ -20,13 +20,12 @@ void DataProvider::CollectUserDocumentsInfo(DocumentTypeInfoCollection& document
 }
 
 // One folder level (the text ends in a backslash), depth first. Files count when their name has a
-// dot after its first character. A folder already on the path of the walk (reached again through
-// a link) is not entered again, and junctions and symbolic links to folders are not followed, so
-// a link back into the tree cannot make the walk count the same documents over and over.
+// dot after its first character. Junctions and symbolic links to folders are not followed, and a
+// folder reached through any other reparse point is not entered when it is already on the path of
+// the walk, so a link back into the tree cannot make the walk count the same documents over and
+// over.
 void DataProvider::CollectUserDocumentsInfo(DocumentTypeInfoCollection& documents, CString folder) {
   const FolderOnWalk level(folder);
-  if (level.IsRepeated())
-    return;
   CFileFind finder;
   bool working = finder.FindFile(folder + L"*");
   try {
@@ -41,6 +40,8 @@ void DataProvider::CollectUserDocumentsInfo(DocumentTypeInfoCollection& document
           continue;
         NPath sub(path);
         sub.AddTrailingSeparator();
+        if (finder.IsReparsePoint() && FolderOnWalk::IsOnWalk(CString(sub)))
+          continue;
         CollectUserDocumentsInfo(documents, CString(sub));
         continue;
       }

@@ -1,14 +1,17 @@
 #include "provider/DataProvider.h"
+#include "provider/RegistryText.h"
 
 #include "native/errors/Contract.h"
 #include "native/registry/NRegistryKey.h"
 #include "native/registry/NRegistryValue.h"
+#include "native/system/Kernel32Function.h"
 
 #include <windows.h>
 
 #include <memory>
 
 using Tavrin::Native::CheckPrecondition;
+using Tavrin::Native::Kernel32Function;
 using Tavrin::Native::NRegistryKey;
 using Tavrin::Native::NRegistryValue;
 
@@ -22,27 +25,17 @@ uint32_t NumberValue(const NRegistryKey& key, const CString& name) {
   return key.QueryValue(name, value) ? value.GetDword() : Unreadable;
 }
 
-CString TrimmedString(const NRegistryKey& key, const CString& name) {
-  std::wstring text;
-  key.QueryString(name, text);
-  return CString(text).Trim();
-}
-
 // The processors the system has. A 32-bit process sees at most 32 of them in the system
 // information, so the count of every processor group is asked where the system can answer it.
 DWORD ProcessorCount(const SYSTEM_INFO& info) {
-  using CountFunction = DWORD(WINAPI*)(WORD);
-  auto activeProcessorCount = reinterpret_cast<CountFunction>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetActiveProcessorCount")));
+  auto activeProcessorCount = Kernel32Function<DWORD(WINAPI*)(WORD)>("GetActiveProcessorCount");
   if (activeProcessorCount) {
     const DWORD count = activeProcessorCount(ALL_PROCESSOR_GROUPS);
     if (count)
       return count;
   }
   SYSTEM_INFO native = info;
-  using NativeInfoFunction = void(WINAPI*)(LPSYSTEM_INFO);
-  auto nativeSystemInfo = reinterpret_cast<NativeInfoFunction>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetNativeSystemInfo")));
+  auto nativeSystemInfo = Kernel32Function<void(WINAPI*)(LPSYSTEM_INFO)>("GetNativeSystemInfo");
   if (nativeSystemInfo)
     nativeSystemInfo(&native);
   return native.dwNumberOfProcessors;

@@ -7,17 +7,24 @@
 namespace {
 
 struct Identity {
-  DWORD volume;
-  DWORD indexHigh;
-  DWORD indexLow;
+  DWORD volume = 0;
+  DWORD indexHigh = 0;
+  DWORD indexLow = 0;
   bool operator==(const Identity& other) const {
     return volume == other.volume && indexHigh == other.indexHigh && indexLow == other.indexLow;
   }
 };
 
+struct Level {
+  CString folder;
+  bool looked = false; // whether the identity was read
+  bool known = false;  // whether it could be
+  Identity identity;
+};
+
 // The folders on the current path of the walk of this thread, outermost first.
-std::vector<Identity>& WalkPath() {
-  static thread_local std::vector<Identity> path;
+std::vector<Level>& WalkPath() {
+  static thread_local std::vector<Level> path;
   return path;
 }
 
@@ -27,9 +34,9 @@ bool IdentityOf(const CString& folder, Identity& identity) {
   if (handle == INVALID_HANDLE_VALUE)
     return false;
   BY_HANDLE_FILE_INFORMATION information{};
-  const BOOL known = GetFileInformationByHandle(handle, &information);
+  const BOOL read = GetFileInformationByHandle(handle, &information);
   CloseHandle(handle);
-  if (!known)
+  if (!read)
     return false;
   identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
   return true;
@@ -42,19 +49,24 @@ bool IsFolderLink(unsigned long reparseTag) {
 }
 
 FolderOnWalk::FolderOnWalk(const CString& folder) {
-  Identity identity{};
-  if (!IdentityOf(folder, identity))
-    return; // a folder that cannot be opened cannot be listed either; the walk finds nothing there
-  for (const Identity& entered : WalkPath())
-    if (entered == identity) {
-      repeated = true;
-      return;
-    }
-  WalkPath().push_back(identity);
-  pushed = true;
+  Level level;
+  level.folder = folder;
+  WalkPath().push_back(level);
 }
 
-FolderOnWalk::~FolderOnWalk() {
-  if (pushed)
-    WalkPath().pop_back();
+FolderOnWalk::~FolderOnWalk() { WalkPath().pop_back(); }
+
+bool FolderOnWalk::IsOnWalk(const CString& folder) {
+  Identity identity;
+  if (!IdentityOf(folder, identity))
+    return false;
+  for (Level& level : WalkPath()) {
+    if (!level.looked) {
+      level.known = IdentityOf(level.folder, level.identity);
+      level.looked = true;
+    }
+    if (level.known && level.identity == identity)
+      return true;
+  }
+  return false;
 }

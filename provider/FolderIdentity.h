@@ -1,18 +1,16 @@
 #pragma once
-// What the documents walk needs to recognise folders it has entered already: the identity of a
-// folder (its volume and file index, whatever name leads to it) and the folders on the walk's
-// current path, per thread.
+// What the documents walk needs to recognise a folder it has entered already when a link leads
+// back into the tree: the folders on the walk's current path (per thread), compared by identity
+// (volume and file index, whatever name leads to them).
 
 #include "framework/CString.h"
 
-#include <cstdint>
-
-// A junction or a symbolic link, by the reparse tag of a folder entry. Other reparse points
-// (cloud storage placeholders, for one) are ordinary folders.
+// A junction or a symbolic link, by the reparse tag of a folder entry: the walk does not follow
+// them. Other reparse points (cloud storage placeholders, for one) are ordinary folders.
 bool IsFolderLink(unsigned long reparseTag);
 
-// Marks a folder as on the current path of the walk for as long as the object lives. A folder
-// that is on the path already is marked repeated; one that cannot be identified is not marked.
+// Puts a folder on the current path of the walk for as long as the object lives. No system call
+// is made: identities are read only when IsOnWalk needs them.
 class FolderOnWalk {
 public:
   explicit FolderOnWalk(const CString& folder);
@@ -20,9 +18,8 @@ public:
   FolderOnWalk(const FolderOnWalk&) = delete;
   FolderOnWalk& operator=(const FolderOnWalk&) = delete;
 
-  bool IsRepeated() const { return repeated; }
-
-private:
-  bool repeated = false;
-  bool pushed = false;
+  // Whether the folder is one of the folders on the current path. Only folders reached through a
+  // reparse point can be, so the walk asks for those alone. A folder that cannot be identified
+  // is not on the path.
+  static bool IsOnWalk(const CString& folder);
 };

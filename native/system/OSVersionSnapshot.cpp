@@ -1,5 +1,7 @@
 #include "native/system/OSVersionSnapshot.h"
 
+#include "native/system/Kernel32Function.h"
+
 #include <windows.h>
 
 #include <cwchar>
@@ -8,15 +10,6 @@ namespace Tavrin {
 namespace Native {
 
 namespace {
-
-// A kernel32 function that older systems lack, looked up by name. kernel32.dll is mapped into
-// every process, so the module handle needs no load and no release.
-template <class F> F Kernel32Function(const char *name) {
-  HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
-  if (!kernel32)
-    return nullptr;
-  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(kernel32, name)));
-}
 
 using GetNativeSystemInfoFunction = void(WINAPI *)(SYSTEM_INFO *);
 using GetProductInfoFunction = BOOL(WINAPI *)(DWORD, DWORD, DWORD, DWORD, DWORD *);

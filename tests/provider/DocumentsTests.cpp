@@ -141,13 +141,14 @@ TEST_F(Documents, RecentShortcutsCountTheirTargetsTypes) {
   Shortcut(L"dotted.lnk", L"C:\\my.folder\\readme");
   Shortcut(L"plain.lnk", L"C:\\a\\README");
   Shortcut(L"trailing.lnk", L"C:\\a\\name."); // the shell drops a trailing dot: no extension
+  Shortcut(L"\u00e9t\u00e9.lnk", L"C:\\\u00e9t\u00e9\\r\u00e9sum\u00e9.\u00c9T\u00c9");
   recentFolder.AddFile(L"broken.lnk", "not a shortcut");
   recentFolder.AddFile(L"notes.txt", "not a link"); // only *.lnk files are read
 
   provider.CollectRecentDocumentsInfo(documents);
-  EXPECT_EQ(CountsOf(documents), (Counts{{L".doc", 2}, {L".DOC", 1}}));
+  EXPECT_EQ(CountsOf(documents), (Counts{{L".doc", 2}, {L".DOC", 1}, {L".\u00c9T\u00c9", 1}}));
   provider.CollectRecentDocumentsInfo(documents); // counts add up
-  EXPECT_EQ(CountsOf(documents), (Counts{{L".doc", 4}, {L".DOC", 2}}));
+  EXPECT_EQ(CountsOf(documents), (Counts{{L".doc", 4}, {L".DOC", 2}, {L".\u00c9T\u00c9", 2}}));
 }
 
 TEST_F(Documents, RecentCancelledAtTheFirstShortcutLeavesTheCollection) {

@@ -21,22 +21,19 @@ TEST(FolderLinks, JunctionsAndSymbolicLinksAreNotFollowed) {
     EXPECT_EQ(IsFolderLink(row.tag), row.link) << std::hex << row.tag;
 }
 
-TEST(FolderOnWalk, SameFolderByAnotherNameIsRepeated) {
+TEST(FolderOnWalk, FoldersOnThePathByIdentity) {
   TestSupport::TempFolder folder(L"Walk");
-  const std::wstring sub = folder.AddFolder(L"sub");
+  const CString root = CString(folder.Path().c_str()) + L"\\";
+  const CString sub = CString(folder.AddFolder(L"sub").c_str()) + L"\\";
+  const CString other = CString(folder.AddFolder(L"other").c_str()) + L"\\";
+  EXPECT_FALSE(FolderOnWalk::IsOnWalk(root));
   {
-    FolderOnWalk root(CString(folder.Path().c_str()) + L"\\");
-    EXPECT_FALSE(root.IsRepeated());
-    FolderOnWalk child((sub + L"\\").c_str());
-    EXPECT_FALSE(child.IsRepeated());
-    FolderOnWalk again((sub + L"\\..\\sub\\").c_str()); // another text, the same folder
-    EXPECT_TRUE(again.IsRepeated());
-    FolderOnWalk rootAgain(CString(folder.Path().c_str()) + L"\\sub\\..\\");
-    EXPECT_TRUE(rootAgain.IsRepeated());
+    FolderOnWalk rootLevel(root);
+    FolderOnWalk subLevel(sub);
+    EXPECT_TRUE(FolderOnWalk::IsOnWalk(sub + L"..\\sub\\")); // another text, the same folder
+    EXPECT_TRUE(FolderOnWalk::IsOnWalk(sub + L"..\\"));
+    EXPECT_FALSE(FolderOnWalk::IsOnWalk(other));
+    EXPECT_FALSE(FolderOnWalk::IsOnWalk(root + L"missing\\"));
   }
-  // Leaving the levels takes them off the path.
-  FolderOnWalk later((sub + L"\\").c_str());
-  EXPECT_FALSE(later.IsRepeated());
-  FolderOnWalk missing(CString(folder.Path().c_str()) + L"\\missing\\");
-  EXPECT_FALSE(missing.IsRepeated());
+  EXPECT_FALSE(FolderOnWalk::IsOnWalk(sub)); // leaving the levels took them off the path
 }

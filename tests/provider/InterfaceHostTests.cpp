@@ -70,6 +70,10 @@ TEST(InterfaceHost, EverySlotInOrder) {
   provider->SetCancelCallback(CountPolls); // slot 7
   provider->CollectUserDocumentsInfo(userDocuments);
   EXPECT_EQ(polls, 3); // ".", ".." and a.txt
+  provider->SetCancelCallback(nullptr); // switched off again: never called
+  provider->CollectUserDocumentsInfo(userDocuments);
+  provider->CollectApplications(applications);
+  EXPECT_EQ(polls, 3);
   provider.reset();    // slot 0, the destructor
 
   QevConfiguration::SetMyDocumentsPath(L"");

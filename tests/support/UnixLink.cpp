@@ -26,7 +26,18 @@ std::wstring UnixPath(const std::wstring& path) {
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
-// Runs a Unix program (Wine starts those given by their path on the Z: drive) and waits for it.
+// Whether a path exists, after waiting up to five seconds for it to come into being or to go:
+// the handle of a Unix program that Wine started may be signalled before the program is done.
+bool SettlesTo(const std::wstring& path, bool exists) {
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    if ((GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) == exists)
+      return true;
+    Sleep(10);
+  }
+  return false;
+}
+
+// Runs a Unix program (Wine starts those given by their path on the Z: drive).
 void RunUnix(const wchar_t* program, std::wstring commandLine) {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
@@ -43,12 +54,14 @@ void RunUnix(const wchar_t* program, std::wstring commandLine) {
 void MakeUnixSymlink(const std::wstring& target, const std::wstring& linkFolder, const std::wstring& linkName) {
   const std::wstring link = UnixPath(linkFolder) + L"/" + linkName;
   RunUnix(L"Z:\\bin\\ln", L"/bin/ln -s " + Quoted(UnixPath(target)) + L" " + Quoted(link));
-  if (GetFileAttributesW((linkFolder + L"\\" + linkName).c_str()) == INVALID_FILE_ATTRIBUTES)
+  if (!SettlesTo(linkFolder + L"\\" + linkName, true))
     throw std::runtime_error("the link was not made");
 }
 
 void RemoveUnixSymlink(const std::wstring& linkFolder, const std::wstring& linkName) {
   RunUnix(L"Z:\\bin\\rm", L"/bin/rm -f " + Quoted(UnixPath(linkFolder) + L"/" + linkName));
+  if (!SettlesTo(linkFolder + L"\\" + linkName, false))
+    throw std::runtime_error("the link was not removed");
 }
 
 } // namespace TestSupport

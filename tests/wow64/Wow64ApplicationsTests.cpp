@@ -1,5 +1,6 @@
 // Runs in a 64-bit prefix, where this 32-bit program runs under WOW64: the machine's uninstall
 // key has a 64-bit and a 32-bit view, and both must be listed, 64-bit view first.
+#include "model/NullDeviceManager.h"
 #include "provider/DataProvider.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +12,6 @@
 namespace {
 
 const std::wstring Uninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-
-class NoDevices : public IDeviceManager {
-public:
-  bool Initialize() override { return true; }
-  void Shutdown() override {}
-  void Refresh() override {}
-  unsigned long GetDeviceCount() override { return 0; }
-  bool IsMonitoringEnabled() override { return false; }
-  void SetPCType(PCTypeInfo* kind) override { delete kind; }
-  bool StartMonitoring() override { return false; }
-  std::list<DeviceInfo*> GetConnectedDevices() override { return {}; }
-};
 
 // An uninstall entry in one view of one hive, removed again when the object goes.
 class Entry {
@@ -59,7 +48,7 @@ TEST(Wow64Applications, BothMachineViewsThenTheUser) {
   Entry both32(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, L"TavrinWow64C", L"Tavrin app in both views");
   Entry user(HKEY_CURRENT_USER, 0, L"TavrinWow64D", L"Tavrin user app");
 
-  NoDevices devices;
+  NullDeviceManager devices;
   DataProvider provider(&devices);
   ApplicationInfoCollection applications;
   provider.CollectApplications(applications);

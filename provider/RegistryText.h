@@ -1,0 +1,12 @@
+#pragma once
+// A string value of a registry key as the collectors store it: trimmed at both ends, empty when
+// it is missing or not of a string type.
+
+#include "framework/CString.h"
+#include "native/registry/NRegistryKey.h"
+
+inline CString TrimmedString(const Tavrin::Native::NRegistryKey& key, const wchar_t* name) {
+  std::wstring text;
+  key.QueryString(name, text);
+  return CString(text).Trim();
+}
