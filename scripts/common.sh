@@ -15,9 +15,12 @@ log() { printf '== %s\n' "$*" >&2; }
 
 # Starts one persistent wine server for this shell and stops it when the shell exits. The server
 # and the prefix's services are started with every standard handle redirected, so they never hold
-# a pipe of the caller (ctest would otherwise wait for them).
+# a pipe of the caller (ctest would otherwise wait for them). When a server of the prefix runs
+# already (another run's, or one still lingering after a program), this shell uses it and leaves
+# it running.
 start_wineserver() {
-  wineserver -p </dev/null >/dev/null 2>&1
+  if wineserver -p </dev/null >/dev/null 2>&1; then
+    trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+  fi
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-  trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 }
