@@ -18,8 +18,7 @@ const char* const Usage =
     "Usage: inventory [--json] [--only LIST] [--documents DIR] [--recent DIR] [--timeout SECONDS]\n"
     "Run 'inventory --help' for the options.\n";
 
-const char* const Footer = R"(
-Sections for --only: machine, monitors, devices, applications, recent, documents.
+const char* const Footer = R"(Sections for --only: machine, monitors, devices, applications, recent, documents.
 Ctrl+C or --timeout cancels the collection: nothing is printed on standard output.
 Exit codes: 0 success, 1 error, 2 usage error, 130 cancelled.)";
 
