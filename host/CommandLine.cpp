@@ -18,7 +18,8 @@ const char* const Usage =
     "Usage: inventory [--json] [--only LIST] [--documents DIR] [--recent DIR] [--timeout SECONDS]\n"
     "Run 'inventory --help' for the options.\n";
 
-const char* const Footer = R"(Sections for --only: machine, monitors, devices, applications, recent, documents.
+const char* const Footer =
+    R"(Sections for --only: machine, monitors, devices, applications, recent, documents.
 Ctrl+C or --timeout cancels the collection: nothing is printed on standard output.
 Exit codes: 0 success, 1 error, 2 usage error, 130 cancelled.)";
 
@@ -113,7 +114,8 @@ CommandLine ParseCommandLine(int argc, const wchar_t* const* argv) {
     const char* option;
     const std::string& argument;
     std::wstring& folder;
-  } folders[] = {{"--documents", documents, options.documentsFolder}, {"--recent", recent, options.recentFolder}};
+  } folders[] = {{"--documents", documents, options.documentsFolder},
+                 {"--recent", recent, options.recentFolder}};
   for (const auto& folder : folders) {
     if (app.count(folder.option) == 0)
       continue;

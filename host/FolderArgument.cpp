@@ -11,8 +11,10 @@ namespace {
 std::wstring FromUnixPath(const std::string& path) {
   using ToDos = wchar_t*(__cdecl*)(const char*);
   HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  auto toDos = kernel ? reinterpret_cast<ToDos>(reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_dos_file_name")))
-                      : nullptr;
+  auto toDos =
+      kernel
+          ? reinterpret_cast<ToDos>(reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_dos_file_name")))
+          : nullptr;
   if (!toDos)
     return std::wstring();
   wchar_t* dos = toDos(path.c_str());

@@ -40,7 +40,8 @@ RunResult ReportFailures(const std::function<RunResult()>& step) {
   } catch (const Tavrin::Native::Exception& error) {
     char code[32];
     snprintf(code, sizeof(code), "0x%08lX", static_cast<unsigned long>(error.code));
-    return FailureResult((error.message.empty() ? "(no message)" : ToUtf8(error.message)) + " (HRESULT " + code + ")");
+    return FailureResult((error.message.empty() ? "(no message)" : ToUtf8(error.message)) + " (HRESULT " +
+                         code + ")");
   } catch (const std::exception& error) {
     return FailureResult(error.what());
   } catch (...) {

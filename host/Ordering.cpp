@@ -19,7 +19,8 @@ int CompareNoCase(const std::wstring& a, const std::wstring& b) {
 std::vector<const ApplicationInfo*> ApplicationsByName(const ApplicationInfoCollection& applications) {
   std::vector<const ApplicationInfo*> sorted(applications.begin(), applications.end());
   std::stable_sort(sorted.begin(), sorted.end(), [](const ApplicationInfo* a, const ApplicationInfo* b) {
-    for (auto field : {&ApplicationInfo::DisplayName, &ApplicationInfo::Publisher, &ApplicationInfo::DisplayVersion}) {
+    for (auto field :
+         {&ApplicationInfo::DisplayName, &ApplicationInfo::Publisher, &ApplicationInfo::DisplayVersion}) {
       const int order = CompareNoCase((a->*field)().Str(), (b->*field)().Str());
       if (order != 0)
         return order < 0;
@@ -29,7 +30,8 @@ std::vector<const ApplicationInfo*> ApplicationsByName(const ApplicationInfoColl
   return sorted;
 }
 
-std::vector<std::pair<std::wstring, long long>> DocumentTypesByCount(const DocumentTypeInfoCollection& types) {
+std::vector<std::pair<std::wstring, long long>>
+DocumentTypesByCount(const DocumentTypeInfoCollection& types) {
   std::map<std::wstring, long long> counts;
   for (const DocumentTypeInfo* type : types)
     counts[type->GetKey().Str()] += type->GetCount();

@@ -63,9 +63,13 @@ std::string Memory(unsigned long long bytes) {
 
 std::string Heading(const std::string& title) { return title + "\n"; }
 
-std::string Counted(const char* title, size_t count) { return Heading(std::string(title) + " (" + Number(count) + ")"); }
+std::string Counted(const char* title, size_t count) {
+  return Heading(std::string(title) + " (" + Number(count) + ")");
+}
 
-std::string TableOrNone(const TextTable& table) { return table.IsEmpty() ? "  (none)\n" : table.Render("  "); }
+std::string TableOrNone(const TextTable& table) {
+  return table.IsEmpty() ? "  (none)\n" : table.Render("  ");
+}
 
 std::string MachineSection(const MachineInfo* machine) {
   std::string text = Heading("Machine");
@@ -75,7 +79,8 @@ std::string MachineSection(const MachineInfo* machine) {
   TextTable fields({{"", Align::Left}, {"", Align::Left}});
   fields.AddRow({"PC type", machine->PCType() ? Text(machine->PCType()->Kind()) : Unavailable});
   fields.AddRow({"Operating system", machine->OS() ? Text(machine->OS()->DisplayText()) : Unavailable});
-  fields.AddRow({"Memory", machine->Memory() ? Memory(machine->Memory()->TotalPhysicalBytes()) : Unavailable});
+  fields.AddRow(
+      {"Memory", machine->Memory() ? Memory(machine->Memory()->TotalPhysicalBytes()) : Unavailable});
   fields.AddRow({"Processors", cpu ? Reading(cpu->System().NumberOfProcessors) : Unavailable});
   fields.AddRow({"Architecture", cpu ? Architecture(cpu->System().ProcessorArchitecture) : Unavailable});
   if (const LanguageInfo* languages = machine->Languages()) {

@@ -22,7 +22,7 @@ public:
 
 private:
   std::string Line(const std::string& indent, const std::vector<std::string>& cells,
-                    const std::vector<size_t>& widths) const;
+                   const std::vector<size_t>& widths) const;
 
   std::vector<Column> columns;
   std::vector<std::vector<std::string>> rows;

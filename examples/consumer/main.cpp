@@ -59,7 +59,8 @@ int main() {
     std::fprintf(stderr, "cancelled\n");
     status = 130;
   } catch (const Tavrin::Native::Exception& error) {
-    std::fprintf(stderr, "error 0x%08lX: %ls\n", static_cast<unsigned long>(error.code), error.message.c_str());
+    std::fprintf(stderr, "error 0x%08lX: %ls\n", static_cast<unsigned long>(error.code),
+                 error.message.c_str());
     status = 1;
   }
   CoUninitialize();

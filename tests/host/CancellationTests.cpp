@@ -46,7 +46,8 @@ TEST_F(CancelStateTest, InterruptFromAnotherThreadCancelsAtTheNextPoll) {
   EXPECT_THROW(CancelState::Callback(), OperationCanceledException); // the callback polls the global state
   EXPECT_EQ(state.Cancelled(), Reason::Interrupted);
   EXPECT_EQ(state.Polls(), 3u);
-  EXPECT_EQ(state.Describe(), "cancelled while collecting user documents (3 entries visited): Ctrl+C was pressed");
+  EXPECT_EQ(state.Describe(),
+            "cancelled while collecting user documents (3 entries visited): Ctrl+C was pressed");
   EXPECT_TRUE(state.Interrupt()); // asked for already
 }
 
@@ -62,15 +63,17 @@ TEST_F(CancelStateTest, DeadlineCancelsOnceItHasPassed) {
     EXPECT_EQ(canceled.code, static_cast<long>(0x800704C7)); // HRESULT_FROM_WIN32(ERROR_CANCELLED)
   }
   EXPECT_EQ(state.Cancelled(), Reason::TimedOut);
-  EXPECT_EQ(state.Describe(),
-            "cancelled while collecting installed applications (2 entries visited): the 0.05 s timeout passed");
+  EXPECT_EQ(
+      state.Describe(),
+      "cancelled while collecting installed applications (2 entries visited): the 0.05 s timeout passed");
 }
 
 TEST_F(CancelStateTest, EnteringASectionChecksFirst) {
   state.StartTimer(0.001);
   Sleep(20);
   EXPECT_THROW(state.Enter(Section::Recent), OperationCanceledException);
-  EXPECT_EQ(state.Describe(), "cancelled while collecting recent documents (0 entries visited): the 0.001 s timeout passed");
+  EXPECT_EQ(state.Describe(),
+            "cancelled while collecting recent documents (0 entries visited): the 0.001 s timeout passed");
 }
 
 TEST_F(CancelStateTest, AtTheEndOnlyCtrlCCancels) {

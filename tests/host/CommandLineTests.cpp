@@ -81,7 +81,8 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndShowTheUsage) {
       {{L"--timeout", L"-3"}, "'-3' is not a positive number of seconds"},
       {{L"--timeout", L"soon"}, "'soon' is not a positive number of seconds"},
       {{L"--timeout", L"inf"}, "'inf' is not a positive number of seconds"},
-      {{L"--documents", L"C:\\no\\such\\folder\\anywhere"}, "--documents: no such folder: C:\\no\\such\\folder\\anywhere"},
+      {{L"--documents", L"C:\\no\\such\\folder\\anywhere"},
+       "--documents: no such folder: C:\\no\\such\\folder\\anywhere"},
       {{L"--recent", L""}, "--recent: no such folder: "},
   };
   for (const auto& c : cases) {
@@ -90,7 +91,8 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndShowTheUsage) {
     EXPECT_EQ(command.action, Action::UsageError);
     EXPECT_EQ(command.text.rfind("inventory: ", 0), 0u) << command.text;
     EXPECT_NE(command.text.find(c.problem), std::string::npos) << command.text;
-    EXPECT_NE(command.text.find("Usage: inventory [--json] [--only LIST]"), std::string::npos) << command.text;
+    EXPECT_NE(command.text.find("Usage: inventory [--json] [--only LIST]"), std::string::npos)
+        << command.text;
   }
 }
 
@@ -109,12 +111,13 @@ TEST(CommandLine, HelpAndVersion) {
 
 TEST(CommandLine, FoldersBecomeAbsolutePathsAndKeepEveryCharacter) {
   TestSupport::TempFolder root(L"cmdline");
-  const std::wstring unicodeName = L"Dokumente \x00C4\x00D6\x00DC \x2713 \xD83D\xDCC4"; // with a surrogate pair
+  const std::wstring unicodeName =
+      L"Dokumente \x00C4\x00D6\x00DC \x2713 \xD83D\xDCC4"; // with a surrogate pair
   root.AddFolder(unicodeName);
   root.AddFolder(L"recent");
 
-  const CommandLine absolute = Parse({L"--documents", root.Path() + L"\\" + unicodeName, L"--recent",
-                                      root.Path() + L"\\recent\\"});
+  const CommandLine absolute =
+      Parse({L"--documents", root.Path() + L"\\" + unicodeName, L"--recent", root.Path() + L"\\recent\\"});
   ASSERT_EQ(absolute.action, Action::Run) << absolute.text;
   EXPECT_EQ(absolute.options.documentsFolder, root.Path() + L"\\" + unicodeName);
   EXPECT_EQ(absolute.options.recentFolder, root.Path() + L"\\recent\\");

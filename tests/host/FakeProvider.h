@@ -42,11 +42,11 @@ public:
   }
   void SetCancelCallback(void (*cancel)()) override { callback = cancel; }
 
-  std::vector<std::string> calls;                // collectors called, in order
-  std::map<std::string, int> polls;              // polls per collector (default none)
+  std::vector<std::string> calls;                          // collectors called, in order
+  std::map<std::string, int> polls;                        // polls per collector (default none)
   std::function<void(const std::string&, int)> beforePoll; // collector, poll number from 1
   std::function<void(const std::string&)> onCollect;       // after the polls, before the result
-  std::function<MachineInfo*()> machine;         // null: no MachineInfo
+  std::function<MachineInfo*()> machine;                   // null: no MachineInfo
   void (*callback)() = nullptr;
   std::wstring documentsFolderSeen, recentFolderSeen;
   DeviceInfo device{L"ROOT\\FAKE\\0000", L"System", L"Fake device"};

@@ -35,7 +35,8 @@ Json RunJson(const std::vector<std::wstring>& arguments) {
 std::string RegistryText(const std::wstring& key, const wchar_t* name) {
   wchar_t text[512] = L"";
   DWORD size = sizeof(text) - sizeof(wchar_t);
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS)
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_REG_SZ, nullptr, text, &size) !=
+      ERROR_SUCCESS)
     return std::string();
   std::string utf8 = ToUtf8(text);
   utf8.erase(0, utf8.find_first_not_of(" \t\r\n"));
@@ -47,7 +48,8 @@ std::string RegistryText(const std::wstring& key, const wchar_t* name) {
 Json RegistryNumber(const std::wstring& key, const wchar_t* name) {
   DWORD number = 0;
   DWORD size = sizeof(number);
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_REG_DWORD, nullptr, &number, &size) != ERROR_SUCCESS)
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_REG_DWORD, nullptr, &number, &size) !=
+      ERROR_SUCCESS)
     return nullptr;
   return number;
 }
@@ -114,8 +116,11 @@ TEST_F(CollectorsE2E, MachineHoldsThisMachinesValues) {
 // Installed applications: both hives, filters, duplicates, texts beyond ASCII.
 TEST_F(CollectorsE2E, ApplicationsFromThePreparedRegistry) {
   const std::wstring tag = L"HostE2E-" + std::to_wstring(GetCurrentProcessId());
-  const std::wstring zebra = L"Z\x00E8" L"bre \x2713 " + tag;
-  UninstallEntry machineTool(HKEY_LOCAL_MACHINE, tag + L"-tool", L"Machine Tool " + tag, L"Tavrin Test", L"1.0");
+  const std::wstring zebra = L"Z\x00E8"
+                             L"bre \x2713 " +
+                             tag;
+  UninstallEntry machineTool(HKEY_LOCAL_MACHINE, tag + L"-tool", L"Machine Tool " + tag, L"Tavrin Test",
+                             L"1.0");
   UninstallEntry userZebra(HKEY_CURRENT_USER, tag + L"-zebra", zebra, L"B\x00F6hm GmbH", L"2.5");
   UninstallEntry userAlpha(HKEY_CURRENT_USER, tag + L"-alpha", L"  alpha " + tag + L" ", L"", L"");
   UninstallEntry hidden(HKEY_CURRENT_USER, tag + L"-hidden", L"Hidden " + tag, L"Tavrin Test", L"1.0", 1);
@@ -131,7 +136,8 @@ TEST_F(CollectorsE2E, ApplicationsFromThePreparedRegistry) {
   }
   // The machine's entry first; the user's entry with the same texts is dropped; hidden and
   // nameless entries are not listed.
-  const Json tool = {{"name", ToUtf8(L"Machine Tool " + tag)}, {"publisher", "Tavrin Test"}, {"version", "1.0"}};
+  const Json tool = {
+      {"name", ToUtf8(L"Machine Tool " + tag)}, {"publisher", "Tavrin Test"}, {"version", "1.0"}};
   const Json zebraJson = {{"name", ToUtf8(zebra)}, {"publisher", "B\xC3\xB6hm GmbH"}, {"version", "2.5"}};
   const Json alpha = {{"name", ToUtf8(L"alpha " + tag)}, {"publisher", ""}, {"version", ""}};
   ASSERT_EQ(ours.size(), 3u) << json.dump(2);
@@ -155,8 +161,11 @@ TEST_F(CollectorsE2E, ApplicationsFromThePreparedRegistry) {
 
 // User documents: the whole tree, counted by extension as found.
 TEST_F(CollectorsE2E, UserDocumentsOfAFixtureFolder) {
-  for (const wchar_t* file : {L"a.txt", L"b.TXT", L"sub\\c.txt", L"sub\\deeper\\archive.tar.gz", L"My.Files\\readme",
-                              L"My.Files\\notes.txt", L".profile", L"README", L"\x00DCn\x00EF" L"c\x00F8" L"de\\Bericht.pdf",
+  for (const wchar_t* file : {L"a.txt", L"b.TXT", L"sub\\c.txt", L"sub\\deeper\\archive.tar.gz",
+                              L"My.Files\\readme", L"My.Files\\notes.txt", L".profile", L"README",
+                              L"\x00DCn\x00EF"
+                              L"c\x00F8"
+                              L"de\\Bericht.pdf",
                               L"report.final.pdf", L"Datei.\x00FCn\x00EF"})
     documents.AddFile(file);
   documents.AddFolder(L"nothing\\here");
@@ -178,9 +187,12 @@ TEST_F(CollectorsE2E, RecentDocumentsFromShortcuts) {
     const wchar_t* link;
     const wchar_t* target;
   } shortcuts[] = {
-      {L"x.lnk", L"C:\\a\\x.doc"},           {L"y.lnk", L"C:\\b\\y.doc"},
-      {L"sheet.lnk", L"C:\\a\\sheet.XLS"},    {L"folder.lnk", L"C:\\windows"},
-      {L"noext.lnk", L"C:\\a\\README"},       {L"dotted.lnk", L"C:\\my.folder\\readme"},
+      {L"x.lnk", L"C:\\a\\x.doc"},
+      {L"y.lnk", L"C:\\b\\y.doc"},
+      {L"sheet.lnk", L"C:\\a\\sheet.XLS"},
+      {L"folder.lnk", L"C:\\windows"},
+      {L"noext.lnk", L"C:\\a\\README"},
+      {L"dotted.lnk", L"C:\\my.folder\\readme"},
       {L"bericht.lnk", L"C:\\a\\Bericht.\x00E9t\x00E9"},
   };
   for (const auto& shortcut : shortcuts)
@@ -188,7 +200,8 @@ TEST_F(CollectorsE2E, RecentDocumentsFromShortcuts) {
   recent.AddFile(L"notes.txt"); // not a shortcut
 
   const Json json = RunJson(With({L"--json", L"--only", L"recent"}));
-  EXPECT_EQ(json["recentDocuments"], Json({{".doc", 2}, {".XLS", 1}, {".\xC3\xA9t\xC3\xA9", 1}})) << json.dump(2);
+  EXPECT_EQ(json["recentDocuments"], Json({{".doc", 2}, {".XLS", 1}, {".\xC3\xA9t\xC3\xA9", 1}}))
+      << json.dump(2);
 }
 
 namespace {
@@ -220,14 +233,15 @@ TEST_F(LargeWalkE2E, CompletesWithoutATimeout) {
 }
 
 TEST_F(LargeWalkE2E, TimeoutCancelsTheWalkAndPrintsNothing) {
-  const auto run = RunInventoryProgram({L"--json", L"--only", L"documents", L"--documents", tree->Path(),
-                                        L"--timeout", L"0.02"});
+  const auto run = RunInventoryProgram(
+      {L"--json", L"--only", L"documents", L"--documents", tree->Path(), L"--timeout", L"0.02"});
   EXPECT_EQ(run.exitCode, 130u);
   EXPECT_EQ(run.output, "");
   std::smatch match;
-  ASSERT_TRUE(std::regex_match(run.errors, match,
-                               std::regex("inventory: cancelled while collecting user documents \\(([0-9]+) "
-                                          "entries visited\\): the 0.02 s timeout passed; nothing was printed\n")))
+  ASSERT_TRUE(
+      std::regex_match(run.errors, match,
+                       std::regex("inventory: cancelled while collecting user documents \\(([0-9]+) "
+                                  "entries visited\\): the 0.02 s timeout passed; nothing was printed\n")))
       << run.errors;
   const long visited = std::stol(match[1]);
   EXPECT_GT(visited, 0);                              // cancelled inside the walk, by a poll
@@ -236,6 +250,7 @@ TEST_F(LargeWalkE2E, TimeoutCancelsTheWalkAndPrintsNothing) {
 
 TEST_F(LargeWalkE2E, OnlyLeavesTheWalkUndone) {
   // The same deadline cannot cancel a run that does not walk the tree.
-  const Json json = RunJson({L"--json", L"--only", L"monitors", L"--documents", tree->Path(), L"--timeout", L"0.02"});
+  const Json json =
+      RunJson({L"--json", L"--only", L"monitors", L"--documents", tree->Path(), L"--timeout", L"0.02"});
   EXPECT_EQ(Keys(json), std::vector<std::string>{"monitors"});
 }

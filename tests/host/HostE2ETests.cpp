@@ -44,8 +44,9 @@ TEST(InventoryCommandLine, HelpAndVersionExitZero) {
   const auto help = RunInventoryProgram({L"--help"});
   EXPECT_EQ(help.exitCode, 0u);
   EXPECT_EQ(help.errors, "");
-  for (const char* text : {"Usage: inventory [OPTIONS]", "--json", "--only", "--documents", "--recent", "--timeout",
-                           "--version", "Exit codes: 0 success, 1 error, 2 usage error, 130 cancelled."})
+  for (const char* text :
+       {"Usage: inventory [OPTIONS]", "--json", "--only", "--documents", "--recent", "--timeout", "--version",
+        "Exit codes: 0 success, 1 error, 2 usage error, 130 cancelled."})
     EXPECT_NE(help.output.find(text), std::string::npos) << text << "\n" << help.output;
 
   const auto version = RunInventoryProgram({L"--version"});
@@ -64,15 +65,18 @@ TEST(InventoryCommandLine, UsageErrorsExitTwoWithAUsageMessageAndNoOutput) {
       {{L"--only", L"machine,printers"}, "inventory: --only: unknown section 'printers'\n"},
       {{L"--timeout", L"0"}, "inventory: --timeout: '0' is not a positive number of seconds\n"},
       {{L"--timeout"}, "inventory: --timeout: 1 required SECONDS missing\n"},
-      {{L"--documents", L"C:\\no\\such\\folder"}, "inventory: --documents: no such folder: C:\\no\\such\\folder\n"},
+      {{L"--documents", L"C:\\no\\such\\folder"},
+       "inventory: --documents: no such folder: C:\\no\\such\\folder\n"},
   };
   for (const auto& c : cases) {
     const auto run = RunInventoryProgram(c.arguments);
     EXPECT_EQ(run.exitCode, 2u) << c.message;
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors, std::string(c.message) +
-                           "Usage: inventory [--json] [--only LIST] [--documents DIR] [--recent DIR] [--timeout SECONDS]\n"
-                           "Run 'inventory --help' for the options.\n");
+    EXPECT_EQ(
+        run.errors,
+        std::string(c.message) +
+            "Usage: inventory [--json] [--only LIST] [--documents DIR] [--recent DIR] [--timeout SECONDS]\n"
+            "Run 'inventory --help' for the options.\n");
   }
 }
 
@@ -93,8 +97,12 @@ TEST_F(InventoryE2E, JsonHasEverySectionAndTheHostsDevices) {
   DEVMODEW display{};
   display.dmSize = sizeof(display);
   ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &display));
-  const Json monitor = {{"width", display.dmPelsWidth}, {"height", display.dmPelsHeight}, {"left", 0}, {"top", 0},
-                        {"bitsPerPixel", display.dmBitsPerPel}, {"refreshHz", display.dmDisplayFrequency}};
+  const Json monitor = {{"width", display.dmPelsWidth},
+                        {"height", display.dmPelsHeight},
+                        {"left", 0},
+                        {"top", 0},
+                        {"bitsPerPixel", display.dmBitsPerPel},
+                        {"refreshHz", display.dmDisplayFrequency}};
   EXPECT_EQ(json["monitors"], Json::array({monitor}));
 
   // The device manager's list: every device with its three texts; the battery by its name, in UTF-8.
@@ -141,12 +149,13 @@ TEST_F(InventoryE2E, TextReportHasOneSectionPerInventoryInOrder) {
   EXPECT_EQ(run.errors, "");
   const std::string& text = run.output;
   size_t previous = 0;
-  for (const char* heading : {"Machine\n", "\nMonitors (1)\n", "\nConnected devices (", "\nInstalled applications (",
-                              "\nRecent documents (", "\nUser documents ("}) {
+  for (const char* heading : {"Machine\n", "\nMonitors (1)\n", "\nConnected devices (",
+                              "\nInstalled applications (", "\nRecent documents (", "\nUser documents ("}) {
     const size_t position = text.find(heading, previous);
     ASSERT_NE(position, std::string::npos) << heading << "\n" << text;
     previous = position;
   }
   EXPECT_NE(text.find("\n  " + ToUtf8(battery.InstanceId())), std::string::npos) << text; // a row of its own
-  EXPECT_NE(text.find("Recent documents (0 types, 0 documents)\n  (none)\n"), std::string::npos); // only a .txt there
+  EXPECT_NE(text.find("Recent documents (0 types, 0 documents)\n  (none)\n"),
+            std::string::npos); // only a .txt there
 }

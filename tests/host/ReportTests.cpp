@@ -22,7 +22,9 @@ MachineInfo* SampleMachine() {
   first->PlatformId = Unreadable;
   processors->Add(first);
   auto* second = new _CpuRegistryInfo;
-  second->ProcessorName = L"\x00DCn\x00EF" L"c\x00F8" L"d\x00E9 \x2713 CPU";
+  second->ProcessorName = L"\x00DCn\x00EF"
+                          L"c\x00F8"
+                          L"d\x00E9 \x2713 CPU";
   second->Frequency = Unreadable;
   second->PlatformId = 1;
   processors->Add(second);
@@ -50,7 +52,8 @@ protected:
     inventory.monitors.Add(new Monitor(1920, 1080, 0, 0, 32, 60));
     inventory.monitors.Add(new Monitor(1280, 1024, 0xFFFFFB00, 0xFFFFFFCE, 16, Unreadable));
     inventory.devices.Add(&device);
-    inventory.applications.Add(new ApplicationInfo(L"zeta tool Zeta Inc 2.0", L"zeta tool", L"Zeta Inc", L"2.0"));
+    inventory.applications.Add(
+        new ApplicationInfo(L"zeta tool Zeta Inc 2.0", L"zeta tool", L"Zeta Inc", L"2.0"));
     inventory.applications.Add(new ApplicationInfo(L"Alpha", L"Alpha", L"", L""));
     inventory.applications.Add(new ApplicationInfo(L"beta", L"beta \x2713", L"B\x00F6hm GmbH", L"1.0"));
     AddDocuments(inventory.recentDocuments, L".doc", 2);
@@ -135,7 +138,8 @@ TEST_F(ReportTest, MissingMachineAndPartsAreNull) {
   EXPECT_EQ(Section("Machine"), "Machine\n  unavailable\n");
 
   inventory.machine.reset(new MachineInfo(nullptr, nullptr, nullptr, nullptr, nullptr));
-  const Json expected = Json::parse(R"({"processors": [], "processorCount": null, "processorArchitecture": null,
+  const Json expected =
+      Json::parse(R"({"processors": [], "processorCount": null, "processorArchitecture": null,
     "memoryBytes": null, "os": null, "pcType": null, "languages": null})");
   EXPECT_EQ(Json::parse(JsonReport(inventory))["machine"], expected);
   EXPECT_EQ(Section("Machine"), "Machine\n"
@@ -161,12 +165,16 @@ TEST_F(ReportTest, TextMachineSection) {
             "  User UI language    it-IT (0x0410)\n");
   const std::string text = TextReport(inventory);
   // The name of 13 characters fills its column of 26 as the others do; identifier and vendor empty.
-  const std::string processors =
-      "  #  Name                        Identifier                          Vendor                MHz  Platform ID\n"
-      "  -  --------------------------  ----------------------------------  ------------  -----------  -----------\n"
-      "  0  Intel(R) Core(TM) i7-8650U  x86 Family 6 Model 142 Stepping 10  GenuineIntel         2112  unavailable\n"
-      "  1  \xC3\x9Cn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xE2\x9C\x93 CPU" +
-      std::string(13 + 2 + 34 + 2 + 12 + 2, ' ') + "unavailable            1\n";
+  const std::string processors = "  #  Name                        Identifier                          "
+                                 "Vendor                MHz  Platform ID\n"
+                                 "  -  --------------------------  ----------------------------------  "
+                                 "------------  -----------  -----------\n"
+                                 "  0  Intel(R) Core(TM) i7-8650U  x86 Family 6 Model 142 Stepping 10  "
+                                 "GenuineIntel         2112  unavailable\n"
+                                 "  1  \xC3\x9Cn\xC3\xAF"
+                                 "c\xC3\xB8"
+                                 "d\xC3\xA9 \xE2\x9C\x93 CPU" +
+                                 std::string(13 + 2 + 34 + 2 + 12 + 2, ' ') + "unavailable            1\n";
   EXPECT_NE(text.find(processors), std::string::npos) << text;
 }
 
@@ -176,10 +184,11 @@ TEST_F(ReportTest, TextSectionsInOrderWithAlignedColumns) {
                                      "  -----  ------  -----  ---  --------------  ------------\n"
                                      "   1920    1080      0    0              32            60\n"
                                      "   1280    1024  -1280  -50              16   unavailable\n");
-  EXPECT_EQ(Section("Connected devices (1)"), "Connected devices (1)\n"
-                                              "  Instance ID                 Class     Description\n"
-                                              "  --------------------------  --------  --------------\n"
-                                              "  USB\\VID_1234&PID_5678\\0001  HIDClass  \xC3\x84rger-Tastatur\n");
+  EXPECT_EQ(Section("Connected devices (1)"),
+            "Connected devices (1)\n"
+            "  Instance ID                 Class     Description\n"
+            "  --------------------------  --------  --------------\n"
+            "  USB\\VID_1234&PID_5678\\0001  HIDClass  \xC3\x84rger-Tastatur\n");
   // Sorted by name without regard to case; the check mark and the umlaut count as one column each.
   EXPECT_EQ(Section("Installed applications (3)"), "Installed applications (3)\n"
                                                    "  Name       Publisher  Version\n"
@@ -219,7 +228,8 @@ TEST_F(ReportTest, EmptyCollectionsSayNone) {
   EXPECT_EQ(Section("Monitors (0)"), "Monitors (0)\n  (none)\n");
   EXPECT_EQ(Section("Connected devices (0)"), "Connected devices (0)\n  (none)\n");
   EXPECT_EQ(Section("Installed applications (0)"), "Installed applications (0)\n  (none)\n");
-  EXPECT_EQ(Section("Recent documents (0 types, 0 documents)"), "Recent documents (0 types, 0 documents)\n  (none)\n");
+  EXPECT_EQ(Section("Recent documents (0 types, 0 documents)"),
+            "Recent documents (0 types, 0 documents)\n  (none)\n");
   const Json json = Json::parse(JsonReport(inventory));
   EXPECT_EQ(json["monitors"], Json::array());
   EXPECT_EQ(json["devices"], Json::array());

@@ -18,9 +18,9 @@ using Calls = std::vector<std::string>;
 
 // Live objects of every data-model class a run makes.
 std::vector<long> LiveObjects() {
-  return {MachineInfo::LiveObjects(),  CpuInfo::LiveObjects(),      MemoryInfo::LiveObjects(),
-          OSVersionInfo::LiveObjects(), PCTypeInfo::LiveObjects(),  LanguageInfo::LiveObjects(),
-          Monitor::LiveObjects(),      ApplicationInfo::LiveObjects(), DocumentTypeInfo::LiveObjects()};
+  return {MachineInfo::LiveObjects(),   CpuInfo::LiveObjects(),         MemoryInfo::LiveObjects(),
+          OSVersionInfo::LiveObjects(), PCTypeInfo::LiveObjects(),      LanguageInfo::LiveObjects(),
+          Monitor::LiveObjects(),       ApplicationInfo::LiveObjects(), DocumentTypeInfo::LiveObjects()};
 }
 
 MachineInfo* SmallMachine() {
@@ -67,7 +67,8 @@ TEST_F(RunInventoryTest, OnlyTheAskedSectionsAreCollectedInReportOrder) {
       {SectionSet::All(), {"machine", "monitors", "devices", "applications", "recent", "documents"}},
       {Only({Section::Documents, Section::Machine}), {"machine", "documents"}},
       {Only({Section::Recent}), {"recent"}},
-      {Only({Section::Devices, Section::Applications, Section::Monitors}), {"monitors", "devices", "applications"}},
+      {Only({Section::Devices, Section::Applications, Section::Monitors}),
+       {"monitors", "devices", "applications"}},
   };
   for (const auto& c : cases) {
     provider.calls.clear();
@@ -128,8 +129,9 @@ TEST_F(RunInventoryTest, CtrlCDuringAWalkCancelsFreesEverythingAndPrintsNothing)
   const RunResult result = Run();
   EXPECT_EQ(result.exitCode, ExitCancelled);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "inventory: cancelled while collecting user documents (250 entries visited): Ctrl+C was "
-                        "pressed; nothing was printed\n");
+  EXPECT_EQ(result.err,
+            "inventory: cancelled while collecting user documents (250 entries visited): Ctrl+C was "
+            "pressed; nothing was printed\n");
   EXPECT_EQ(provider.calls.back(), "documents");
   EXPECT_EQ(provider.callback, nullptr);
   EXPECT_EQ(LiveObjects(), before); // the machine, monitors, applications and documents made so far are gone
@@ -142,8 +144,10 @@ TEST_F(RunInventoryTest, TimeoutCancelsAtAPoll) {
   const RunResult result = Run();
   EXPECT_EQ(result.exitCode, ExitCancelled);
   EXPECT_EQ(result.out, "");
-  EXPECT_NE(result.err.find("cancelled while collecting installed applications ("), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("entries visited): the 0.05 s timeout passed; nothing was printed\n"), std::string::npos)
+  EXPECT_NE(result.err.find("cancelled while collecting installed applications ("), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("entries visited): the 0.05 s timeout passed; nothing was printed\n"),
+            std::string::npos)
       << result.err;
   EXPECT_LT(CancelState::Global().Polls(), 1000u);
   EXPECT_EQ(provider.calls, (Calls{"machine", "monitors", "devices", "applications"}));
@@ -157,8 +161,9 @@ TEST_F(RunInventoryTest, CtrlCDuringACollectorThatNeverPollsStillCancels) {
   };
   const RunResult all = Run();
   EXPECT_EQ(all.exitCode, ExitCancelled);
-  EXPECT_EQ(all.err, "inventory: cancelled while collecting connected devices (0 entries visited): Ctrl+C was "
-                     "pressed; nothing was printed\n");
+  EXPECT_EQ(all.err,
+            "inventory: cancelled while collecting connected devices (0 entries visited): Ctrl+C was "
+            "pressed; nothing was printed\n");
   EXPECT_EQ(provider.calls, (Calls{"machine", "monitors"}));
 
   CancelState::Global().Reset();
@@ -166,7 +171,8 @@ TEST_F(RunInventoryTest, CtrlCDuringACollectorThatNeverPollsStillCancels) {
   const RunResult last = Run();
   EXPECT_EQ(last.exitCode, ExitCancelled);
   EXPECT_EQ(last.out, "");
-  EXPECT_EQ(last.err, "inventory: cancelled before the report was written: Ctrl+C was pressed; nothing was printed\n");
+  EXPECT_EQ(last.err,
+            "inventory: cancelled before the report was written: Ctrl+C was pressed; nothing was printed\n");
   EXPECT_EQ(LiveObjects(), before);
 }
 
@@ -190,7 +196,8 @@ TEST_F(RunInventoryTest, ProviderFailuresGiveTheirMessageAndHResult) {
   const RunResult result = Run();
   EXPECT_EQ(result.exitCode, ExitFailure);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err.rfind("inventory: error: DataProvider::CollectRecentDocumentsInfo - ", 0), 0u) << result.err;
+  EXPECT_EQ(result.err.rfind("inventory: error: DataProvider::CollectRecentDocumentsInfo - ", 0), 0u)
+      << result.err;
   EXPECT_NE(result.err.find("(code=0x00000002) (HRESULT 0x80070002)\n"), std::string::npos) << result.err;
   EXPECT_EQ(LiveObjects(), before);
 }
@@ -200,8 +207,12 @@ TEST_F(RunInventoryTest, OtherFailuresToo) {
     std::function<void()> fail;
     std::string err;
   } cases[] = {
-      {[] { throw Tavrin::Native::PreconditionException(L"DataProvider::CollectMachineInfo (GlobalMemoryStatusEx() failed)"); },
-       "inventory: error: DataProvider::CollectMachineInfo (GlobalMemoryStatusEx() failed) (HRESULT 0x00000000)\n"},
+      {[] {
+         throw Tavrin::Native::PreconditionException(
+             L"DataProvider::CollectMachineInfo (GlobalMemoryStatusEx() failed)");
+       },
+       "inventory: error: DataProvider::CollectMachineInfo (GlobalMemoryStatusEx() failed) (HRESULT "
+       "0x00000000)\n"},
       {[] { throw Tavrin::Native::Exception(); }, "inventory: error: (no message) (HRESULT 0x00000000)\n"},
       {[] { throw std::bad_alloc(); }, "inventory: error: std::bad_alloc\n"},
       {[] { throw 42; }, "inventory: error: unknown failure\n"},

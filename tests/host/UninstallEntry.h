@@ -14,7 +14,8 @@ class UninstallEntry {
 public:
   // Texts left empty are not written; systemComponent < 0 writes no SystemComponent value.
   UninstallEntry(HKEY root, const std::wstring& keyName, const std::wstring& displayName,
-                 const std::wstring& publisher, const std::wstring& displayVersion, long systemComponent = -1);
+                 const std::wstring& publisher, const std::wstring& displayVersion,
+                 long systemComponent = -1);
   ~UninstallEntry();
   UninstallEntry(const UninstallEntry&) = delete;
   UninstallEntry& operator=(const UninstallEntry&) = delete;

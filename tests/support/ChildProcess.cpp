@@ -15,7 +15,7 @@ struct HandleCloser {
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
 // A pipe whose write end a child inherits; false when it cannot be made.
-bool MakePipe(UniqueHandle &reader, UniqueHandle &writer) {
+bool MakePipe(UniqueHandle& reader, UniqueHandle& writer) {
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
   HANDLE readEnd = nullptr;
   HANDLE writeEnd = nullptr;
@@ -27,7 +27,7 @@ bool MakePipe(UniqueHandle &reader, UniqueHandle &writer) {
   return true;
 }
 
-void ReadToEnd(HANDLE pipe, std::string &into) {
+void ReadToEnd(HANDLE pipe, std::string& into) {
   char chunk[4096];
   DWORD count = 0;
   while (ReadFile(pipe, chunk, sizeof chunk, &count, nullptr) && count != 0)
@@ -45,14 +45,14 @@ std::wstring ProgramRun::Text() const {
   return text;
 }
 
-std::wstring ProgramBeside(const wchar_t *fileName) {
+std::wstring ProgramBeside(const wchar_t* fileName) {
   wchar_t path[MAX_PATH] = L"";
   const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring folder(path, length);
   return folder.substr(0, folder.find_last_of(L"\\/") + 1) + fileName;
 }
 
-std::wstring QuoteArgument(const std::wstring &argument) {
+std::wstring QuoteArgument(const std::wstring& argument) {
   if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos)
     return argument;
   // Backslashes are doubled only before a quote (an escaped one or the closing one).
@@ -71,8 +71,8 @@ std::wstring QuoteArgument(const std::wstring &argument) {
   return quoted + L"\"";
 }
 
-ProgramRun RunProgram(const std::wstring &path, const std::vector<std::wstring> &arguments,
-                      const RunOptions &options) {
+ProgramRun RunProgram(const std::wstring& path, const std::vector<std::wstring>& arguments,
+                      const RunOptions& options) {
   ProgramRun run;
   UniqueHandle outputReader, outputWriter, errorReader, errorWriter;
   if (!MakePipe(outputReader, outputWriter) || (options.captureErrors && !MakePipe(errorReader, errorWriter)))
@@ -86,7 +86,7 @@ ProgramRun RunProgram(const std::wstring &path, const std::vector<std::wstring> 
   startup.hStdError = options.captureErrors ? errorWriter.get() : GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
   std::wstring commandLine = L"\"" + path + L"\"";
-  for (const std::wstring &argument : arguments)
+  for (const std::wstring& argument : arguments)
     commandLine += L" " + QuoteArgument(argument);
   run.started = CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                &startup, &process) != FALSE;

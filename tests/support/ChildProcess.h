@@ -18,19 +18,19 @@ struct ProgramRun {
 
 // The full path of a file in the folder of the running program (the build puts every program in
 // one folder).
-std::wstring ProgramBeside(const wchar_t *fileName);
+std::wstring ProgramBeside(const wchar_t* fileName);
 
 struct RunOptions {
-  bool captureErrors = false;        // else the program writes to this process's standard error
-  unsigned long timeLimitMs = ~0ul;  // the program is ended after this long; ~0: no limit
+  bool captureErrors = false;       // else the program writes to this process's standard error
+  unsigned long timeLimitMs = ~0ul; // the program is ended after this long; ~0: no limit
 };
 
 // Starts the program with the arguments and its standard output on a pipe (standard error too,
 // when asked), reads the pipes to their end and waits for the program to exit.
-ProgramRun RunProgram(const std::wstring &path, const std::vector<std::wstring> &arguments = {},
-                      const RunOptions &options = RunOptions());
+ProgramRun RunProgram(const std::wstring& path, const std::vector<std::wstring>& arguments = {},
+                      const RunOptions& options = RunOptions());
 
 // One argument quoted for a command line so that the C runtime splits it back unchanged.
-std::wstring QuoteArgument(const std::wstring &argument);
+std::wstring QuoteArgument(const std::wstring& argument);
 
 } // namespace TestSupport
