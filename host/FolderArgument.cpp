@@ -1,6 +1,7 @@
 #include "host/FolderArgument.h"
 
 #include "host/Utf8.h"
+#include "native/system/Kernel32Function.h"
 
 #include <windows.h>
 
@@ -9,12 +10,7 @@ namespace {
 // Wine's own mapping of a Unix path to a Windows one; absent on Windows, where a leading slash
 // means the root of the current drive.
 std::wstring FromUnixPath(const std::string& path) {
-  using ToDos = wchar_t*(__cdecl*)(const char*);
-  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  auto toDos =
-      kernel
-          ? reinterpret_cast<ToDos>(reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_dos_file_name")))
-          : nullptr;
+  auto toDos = Tavrin::Native::Kernel32Function<wchar_t*(__cdecl*)(const char*)>("wine_get_dos_file_name");
   if (!toDos)
     return std::wstring();
   wchar_t* dos = toDos(path.c_str());

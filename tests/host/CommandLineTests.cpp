@@ -1,5 +1,6 @@
 #include "host/CommandLine.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UnixLink.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -135,21 +136,18 @@ TEST(CommandLine, FoldersBecomeAbsolutePathsAndKeepEveryCharacter) {
 }
 
 TEST(CommandLine, UnixPathsNameTheirFolderUnderWine) {
-  using ToUnix = char*(__cdecl*)(const wchar_t*);
-  auto toUnix = reinterpret_cast<ToUnix>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (!toUnix)
-    GTEST_SKIP() << "not running under Wine";
   TestSupport::TempFolder root(L"unixpath");
-  char* unixPath = toUnix(root.Path().c_str());
-  ASSERT_NE(unixPath, nullptr);
-  const std::string argument = unixPath;
-  HeapFree(GetProcessHeap(), 0, unixPath);
-  ASSERT_EQ(argument.front(), '/');
+  std::wstring argument;
+  try {
+    argument = TestSupport::UnixPathOf(root.Path());
+  } catch (const std::runtime_error&) {
+    GTEST_SKIP() << "not running under Wine";
+  }
+  ASSERT_EQ(argument.front(), L'/');
 
-  const CommandLine command = Parse({std::wstring(argument.begin(), argument.end())});
+  const CommandLine command = Parse({argument});
   EXPECT_EQ(command.action, Action::UsageError); // a stray argument, not an option
-  const CommandLine documents = Parse({L"--documents", std::wstring(argument.begin(), argument.end())});
+  const CommandLine documents = Parse({L"--documents", argument});
   ASSERT_EQ(documents.action, Action::Run) << documents.text;
   const std::wstring& folder = documents.options.documentsFolder;
   ASSERT_GT(folder.size(), 3u);

@@ -1,19 +1,10 @@
 #include "model/MachineInfo.h"
+#include "tests/support/MachineLiveParts.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-// Live objects of every class a MachineInfo owns, in one comparable record.
-std::vector<long> LiveParts() {
-  return {MachineInfo::LiveObjects(),  CpuInfo::LiveObjects(),
-          CpuRegistryInfoCollection::LiveObjects(), _CpuRegistryInfo::LiveObjects(),
-          MemoryInfo::LiveObjects(),   OSVersionInfo::LiveObjects(),
-          PCTypeInfo::LiveObjects(),   LanguageInfo::LiveObjects()};
-}
-} // namespace
-
 TEST(MachineInfo, OwnsAndFreesEveryPart) {
-  const std::vector<long> before = LiveParts();
+  const std::vector<long> before = TestSupport::MachineLiveParts();
   {
     auto* processors = new CpuRegistryInfoCollection;
     processors->Add(new _CpuRegistryInfo);
@@ -34,9 +25,9 @@ TEST(MachineInfo, OwnsAndFreesEveryPart) {
     EXPECT_EQ(machine.Languages()->SystemDefaultUI(), 0x407);
     EXPECT_EQ(machine.Languages()->UserDefault(), 0x40C);
     EXPECT_EQ(machine.Languages()->UserDefaultUI(), 0x410);
-    EXPECT_NE(LiveParts(), before);
+    EXPECT_NE(TestSupport::MachineLiveParts(), before);
   }
-  EXPECT_EQ(LiveParts(), before);
+  EXPECT_EQ(TestSupport::MachineLiveParts(), before);
 }
 
 TEST(CpuRegistryInfoCollection, ClearDeletesRecordsInOrder) {

@@ -2,8 +2,10 @@
 #include "RecordingDeviceManager.h"
 
 #include "native/errors/Exception.h"
+#include "native/system/Kernel32Function.h"
 #include "native/system/OSServices.h"
 #include "provider/DataProvider.h"
+#include "tests/support/MachineLiveParts.h"
 #include "tests/support/RegistryOverride.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +19,7 @@ namespace {
 const std::wstring Processors = L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\";
 
 DWORD SystemProcessorCount() {
-  auto count = reinterpret_cast<DWORD(WINAPI*)(WORD)>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetActiveProcessorCount")));
+  auto count = Kernel32Function<DWORD(WINAPI*)(WORD)>("GetActiveProcessorCount");
   if (count)
     return count(ALL_PROCESSOR_GROUPS);
   SYSTEM_INFO info;
@@ -26,12 +27,6 @@ DWORD SystemProcessorCount() {
   return info.dwNumberOfProcessors;
 }
 
-// Live objects of every data-model class a collection of machine information makes.
-std::vector<long> LiveParts() {
-  return {MachineInfo::LiveObjects(),  CpuInfo::LiveObjects(),   CpuRegistryInfoCollection::LiveObjects(),
-          _CpuRegistryInfo::LiveObjects(), MemoryInfo::LiveObjects(), OSVersionInfo::LiveObjects(),
-          PCTypeInfo::LiveObjects(),   LanguageInfo::LiveObjects()};
-}
 
 class MachineInformation : public ::testing::Test {
 protected:
@@ -111,14 +106,14 @@ TEST_F(MachineInformation, AllFivePartsFromTheSystem) {
 
 TEST_F(MachineInformation, ProcessorCountMismatchMakesNothing) {
   PrepareProcessors(SystemProcessorCount() + 1);
-  const std::vector<long> before = LiveParts();
+  const std::vector<long> before = TestSupport::MachineLiveParts();
   try {
     delete provider.CollectMachineInfo();
     FAIL() << "no exception";
   } catch (PreconditionException& e) {
     EXPECT_EQ(e.message, L"DataProvider::CollectMachineInfo (nbProcessorsFromRegistry != nbProcessorsFromSystem)");
   }
-  EXPECT_EQ(LiveParts(), before);
+  EXPECT_EQ(TestSupport::MachineLiveParts(), before);
 }
 
 TEST_F(MachineInformation, MissingProcessorKey) {
@@ -134,7 +129,7 @@ TEST_F(MachineInformation, CancelAtEachPollFreesEveryPartMade) {
   PrepareProcessors(SystemProcessorCount());
   provider.SetCancelCallback(CancelAtPoll);
   for (cancelAt = 1; cancelAt <= 5; ++cancelAt) {
-    const std::vector<long> before = LiveParts();
+    const std::vector<long> before = TestSupport::MachineLiveParts();
     polls = 0;
     try {
       delete provider.CollectMachineInfo();
@@ -143,7 +138,7 @@ TEST_F(MachineInformation, CancelAtEachPollFreesEveryPartMade) {
       EXPECT_EQ(e.message, L"machine cancelled");
     }
     EXPECT_EQ(polls, cancelAt);
-    EXPECT_EQ(LiveParts(), before) << "poll " << cancelAt;
+    EXPECT_EQ(TestSupport::MachineLiveParts(), before) << "poll " << cancelAt;
   }
   cancelAt = 0; // a callback that returns at every poll changes nothing
   polls = 0;

@@ -1,5 +1,7 @@
 #include "UnixLink.h"
 
+#include "native/system/Kernel32Function.h"
+
 #include <windows.h>
 
 #include <stdexcept>
@@ -7,22 +9,6 @@
 namespace TestSupport {
 
 namespace {
-
-std::wstring UnixPath(const std::wstring& path) {
-  using ToUnix = char*(CDECL*)(const wchar_t*);
-  auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (!toUnix)
-    throw std::runtime_error("not running under Wine");
-  char* unix = toUnix(path.c_str());
-  if (!unix)
-    throw std::runtime_error("no Unix path");
-  std::wstring wide(strlen(unix) + 1, L'\0');
-  const int length = MultiByteToWideChar(CP_UTF8, 0, unix, -1, &wide[0], static_cast<int>(wide.size()));
-  HeapFree(GetProcessHeap(), 0, unix);
-  wide.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
-  return wide;
-}
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
@@ -51,15 +37,29 @@ void RunUnix(const wchar_t* program, std::wstring commandLine) {
 
 } // namespace
 
+std::wstring UnixPathOf(const std::wstring& path) {
+  auto toUnix = Tavrin::Native::Kernel32Function<char*(CDECL*)(const wchar_t*)>("wine_get_unix_file_name");
+  if (!toUnix)
+    throw std::runtime_error("not running under Wine");
+  char* unix = toUnix(path.c_str());
+  if (!unix)
+    throw std::runtime_error("no Unix path");
+  std::wstring wide(strlen(unix) + 1, L'\0');
+  const int length = MultiByteToWideChar(CP_UTF8, 0, unix, -1, &wide[0], static_cast<int>(wide.size()));
+  HeapFree(GetProcessHeap(), 0, unix);
+  wide.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
+  return wide;
+}
+
 void MakeUnixSymlink(const std::wstring& target, const std::wstring& linkFolder, const std::wstring& linkName) {
-  const std::wstring link = UnixPath(linkFolder) + L"/" + linkName;
-  RunUnix(L"Z:\\bin\\ln", L"/bin/ln -s " + Quoted(UnixPath(target)) + L" " + Quoted(link));
+  const std::wstring link = UnixPathOf(linkFolder) + L"/" + linkName;
+  RunUnix(L"Z:\\bin\\ln", L"/bin/ln -s " + Quoted(UnixPathOf(target)) + L" " + Quoted(link));
   if (!SettlesTo(linkFolder + L"\\" + linkName, true))
     throw std::runtime_error("the link was not made");
 }
 
 void RemoveUnixSymlink(const std::wstring& linkFolder, const std::wstring& linkName) {
-  RunUnix(L"Z:\\bin\\rm", L"/bin/rm -f " + Quoted(UnixPath(linkFolder) + L"/" + linkName));
+  RunUnix(L"Z:\\bin\\rm", L"/bin/rm -f " + Quoted(UnixPathOf(linkFolder) + L"/" + linkName));
   if (!SettlesTo(linkFolder + L"\\" + linkName, false))
     throw std::runtime_error("the link was not removed");
 }

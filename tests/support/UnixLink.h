@@ -6,6 +6,9 @@
 
 namespace TestSupport {
 
+// The Unix path of a Windows path. Throws std::runtime_error when not running under Wine.
+std::wstring UnixPathOf(const std::wstring& path);
+
 // Makes linkFolder\linkName point at target (both Windows paths). Throws std::runtime_error
 // when not running under Wine or when the link cannot be made.
 void MakeUnixSymlink(const std::wstring& target, const std::wstring& linkFolder, const std::wstring& linkName);
