@@ -24,7 +24,8 @@ void RawWalk(const std::wstring& folder, std::map<std::wstring, int>& counts) {
 
 int RawApplications(HKEY root) {
   HKEY uninstall;
-  if (RegOpenKeyExW(root, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall", 0, KEY_READ, &uninstall))
+  if (RegOpenKeyExW(root, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall", 0, KEY_READ,
+                    &uninstall))
     return 0;
   int listed = 0;
   wchar_t name[256];
@@ -41,7 +42,8 @@ int RawApplications(HKEY root) {
                         type == REG_DWORD && component == 1;
     wchar_t text[512];
     DWORD bytes = sizeof(text);
-    if (!system && !RegQueryValueExW(entry, L"DisplayName", nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes)) {
+    if (!system &&
+        !RegQueryValueExW(entry, L"DisplayName", nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes)) {
       for (const wchar_t* value : {L"Publisher", L"DisplayVersion"}) {
         bytes = sizeof(text);
         RegQueryValueExW(entry, value, nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes);
@@ -57,13 +59,15 @@ int RawApplications(HKEY root) {
 int RawMachine() {
   int processors = 0;
   HKEY key;
-  if (!RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor", 0, KEY_READ, &key)) {
+  if (!RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor", 0, KEY_READ,
+                     &key)) {
     wchar_t name[64];
-    for (DWORD length = 64; !RegEnumKeyExW(key, processors, name, &length, nullptr, nullptr, nullptr, nullptr);
-         length = 64) {
+    for (DWORD length = 64;
+         !RegEnumKeyExW(key, processors, name, &length, nullptr, nullptr, nullptr, nullptr); length = 64) {
       HKEY processor;
       if (!RegOpenKeyExW(key, name, 0, KEY_READ, &processor)) {
-        for (const wchar_t* value : {L"~MHz", L"Identifier", L"Platform ID", L"ProcessorNameString", L"VendorIdentifier"}) {
+        for (const wchar_t* value :
+             {L"~MHz", L"Identifier", L"Platform ID", L"ProcessorNameString", L"VendorIdentifier"}) {
           BYTE data[512];
           DWORD size = sizeof(data);
           RegQueryValueExW(processor, value, nullptr, nullptr, data, &size);

@@ -27,14 +27,16 @@ double MedianMs(int runs, const std::function<void()>& work) {
     QueryPerformanceCounter(&start);
     work();
     QueryPerformanceCounter(&end);
-    times.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
+    times.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+                    static_cast<double>(frequency.QuadPart));
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
 
 void Row(const char* name, const char* size, double provider, double raw) {
-  std::printf("%-22s %-22s %10.2f %10.2f %8.2fx\n", name, size, provider, raw, raw > 0 ? provider / raw : 0.0);
+  std::printf("%-22s %-22s %10.2f %10.2f %8.2fx\n", name, size, provider, raw,
+              raw > 0 ? provider / raw : 0.0);
 }
 
 bool failed = false;
@@ -86,8 +88,8 @@ int wmain(int argc, wchar_t** argv) {
       listed = applications.GetCount();
     });
     int rawListed = 0;
-    const double rawMs =
-        MedianMs(runs, [&] { rawListed = RawApplications(HKEY_LOCAL_MACHINE) + RawApplications(HKEY_CURRENT_USER); });
+    const double rawMs = MedianMs(
+        runs, [&] { rawListed = RawApplications(HKEY_LOCAL_MACHINE) + RawApplications(HKEY_CURRENT_USER); });
     // The raw count keeps duplicates; the provider drops them, so it lists fewer but never more.
     Check(listed > 0 && listed <= rawListed, "application counts");
     char size[64];

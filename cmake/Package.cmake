@@ -4,14 +4,14 @@
 #             public headers need (framework: CString; TavrinErrors: the exception classes), and
 #             cmake/DataProvider/, the package configuration for find_package(DataProvider)
 #   include/  the public headers of the interface and the data model, at the paths they include
-#             each other by (provider/, model/, framework/, native/errors/)
+#             each other by (provider/, model/, framework/, native/core/)
 include(CMakePackageConfigHelpers)
 
 # A host throws Tavrin::Native::OperationCanceledException from its cancel callback and catches
 # the library's exceptions: their constructors live in this small library, so that a host needs
 # nothing else of Tavrin::Native.
-add_library(TavrinErrors STATIC ${CMAKE_SOURCE_DIR}/native/errors/Exception.cpp
-                                ${CMAKE_SOURCE_DIR}/native/errors/SystemErrorText.cpp)
+add_library(TavrinErrors STATIC ${CMAKE_SOURCE_DIR}/native/core/Exception.cpp
+                                ${CMAKE_SOURCE_DIR}/native/core/SystemErrorText.cpp)
 target_include_directories(TavrinErrors PRIVATE ${CMAKE_SOURCE_DIR})
 
 # While building, the targets include from the source tree; once installed, from include/.
@@ -34,7 +34,7 @@ install(FILES ${model_headers} DESTINATION include/model)
 install(FILES provider/IDataProvider.h provider/DataProvider.h provider/ProviderApi.h
         DESTINATION include/provider)
 install(FILES framework/CString.h framework/CTime.h DESTINATION include/framework)
-install(FILES native/errors/Exception.h DESTINATION include/native/errors)
+install(FILES native/core/Exception.h DESTINATION include/native/core)
 
 set(package_dir lib/cmake/DataProvider)
 install(EXPORT DataProviderTargets NAMESPACE DataProvider:: DESTINATION ${package_dir})

@@ -66,6 +66,4 @@ bool CFileFind::IsDirectory() const { return MatchesMask(FILE_ATTRIBUTE_DIRECTOR
 
 bool CFileFind::IsReparsePoint() const { return MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT); }
 
-unsigned long CFileFind::GetReparseTag() const {
-  return IsReparsePoint() ? entries->current.dwReserved0 : 0;
-}
+unsigned long CFileFind::GetReparseTag() const { return IsReparsePoint() ? entries->current.dwReserved0 : 0; }

@@ -77,9 +77,7 @@ void CString::AppendFormat(const wchar_t* format, ...) {
 
 int CString::Compare(const wchar_t* other) const { return wcscmp(text.c_str(), other ? other : L""); }
 
-int CString::CompareNoCase(const wchar_t* other) const {
-  return _wcsicmp(text.c_str(), other ? other : L"");
-}
+int CString::CompareNoCase(const wchar_t* other) const { return _wcsicmp(text.c_str(), other ? other : L""); }
 
 int CString::Find(wchar_t ch, int start) const {
   if (start < 0 || static_cast<size_t>(start) > text.size())

@@ -1,7 +1,7 @@
 #include "host/CancelState.h"
 
 #include "host/Progress.h"
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 #include "host/TextReport.h"
 #include "host/Utf8.h"
 #include "model/QevConfiguration.h"
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 #include "provider/IDataProvider.h"
 
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "host/InventoryRun.h"
 #include "host/Progress.h"
 #include "host/StandardStreams.h"
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 #include "provider/DataProvider.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "provider/DataProvider.h"
 #include "provider/RegistryText.h"
 
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 #include "native/registry/NRegistryKey.h"
 #include "native/registry/NRegistryValue.h"
 #include "native/system/Kernel32Function.h"
@@ -33,7 +33,8 @@ bool IsSystemComponent(const NRegistryKey& key) {
 
 // One uninstall entry: added unless it is a system component, has no display name, or the
 // collection holds an entry with the same name, publisher and version already.
-void CollectEntry(HKEY root, REGSAM access, const CString& entryPath, ApplicationInfoCollection& applications) {
+void CollectEntry(HKEY root, REGSAM access, const CString& entryPath,
+                  ApplicationInfoCollection& applications) {
   NRegistryKey entry(NRegistryKey::Open(root, entryPath, access));
   if (!entry.IsOpen() || IsSystemComponent(entry))
     return;

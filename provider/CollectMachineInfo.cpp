@@ -1,6 +1,6 @@
 #include "provider/DataProvider.h"
 
-#include "native/errors/Contract.h"
+#include "native/core/Contract.h"
 #include "native/system/OSServices.h"
 
 #include <windows.h>
@@ -41,8 +41,9 @@ MachineInfo* DataProvider::CollectMachineInfo() {
   std::unique_ptr<PCTypeInfo> pcType(GetPCType());
   Poll();
 
-  std::unique_ptr<LanguageInfo> languages(new LanguageInfo(
-      GetSystemDefaultLangID(), GetSystemDefaultUILanguage(), GetUserDefaultLangID(), GetUserDefaultUILanguage()));
+  std::unique_ptr<LanguageInfo> languages(
+      new LanguageInfo(GetSystemDefaultLangID(), GetSystemDefaultUILanguage(), GetUserDefaultLangID(),
+                       GetUserDefaultUILanguage()));
   Poll();
 
   MachineInfo* machine = new MachineInfo(cpu.get(), memory.get(), os.get(), pcType.get(), languages.get());

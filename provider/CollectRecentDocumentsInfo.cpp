@@ -3,8 +3,8 @@
 
 #include "framework/CFileFind.h"
 #include "model/QevConfiguration.h"
-#include "native/errors/Contract.h"
-#include "native/errors/Exception.h"
+#include "native/core/Contract.h"
+#include "native/core/Exception.h"
 #include "native/system/NPath.h"
 
 #include <windows.h>
@@ -66,8 +66,9 @@ CString DataProvider::GetLinkTargetPath(const wchar_t* linkPath) {
     CheckPrecondition(S_OK == hResult, hResult,
                       L"DataProvider::GetLinkTargetPath (CoCreateInstance() failed : S_OK != hResult)");
     hResult = link.pointer->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.pointer));
-    CheckPrecondition(S_OK == hResult, hResult,
-                      L"DataProvider::GetLinkTargetPath (QueryInterface(IID_IPersistFile) failed : S_OK != hResult)");
+    CheckPrecondition(
+        S_OK == hResult, hResult,
+        L"DataProvider::GetLinkTargetPath (QueryInterface(IID_IPersistFile) failed : S_OK != hResult)");
     hResult = file.pointer->Load(linkPath, STGM_READ);
     CheckPrecondition(S_OK == hResult, hResult,
                       L"DataProvider::GetLinkTargetPath (Load() failed : S_OK != hResult)");

@@ -4,7 +4,7 @@
 
 #include "framework/CFileFind.h"
 #include "model/QevConfiguration.h"
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 #include "native/system/NPath.h"
 
 using Tavrin::Native::NPath;

@@ -20,8 +20,8 @@ DataProvider::DataProvider(IDeviceManager* deviceManager)
 }
 
 DataProvider::DataProvider(const DataProvider& other)
-    : IDataProvider(other), m_deviceManager(other.m_deviceManager),
-      m_cancelCallback(other.m_cancelCallback) {}
+    : IDataProvider(other), m_deviceManager(other.m_deviceManager), m_cancelCallback(other.m_cancelCallback) {
+}
 
 DataProvider::~DataProvider() = default;
 

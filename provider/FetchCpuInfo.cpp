@@ -1,7 +1,7 @@
 #include "provider/DataProvider.h"
 #include "provider/RegistryText.h"
 
-#include "native/errors/Contract.h"
+#include "native/core/Contract.h"
 #include "native/registry/NRegistryKey.h"
 #include "native/registry/NRegistryValue.h"
 #include "native/system/Kernel32Function.h"

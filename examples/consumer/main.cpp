@@ -3,7 +3,7 @@
 #include "model/DeviceInfo.h"
 #include "model/IDeviceManager.h"
 #include "model/MachineParts.h"
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 #include "provider/DataProvider.h"
 
 #include <objbase.h>

@@ -63,8 +63,9 @@ public:
   bool IsEmpty() const;
 
   // Enumeration: false, with the texts and value left as they were, when index is at or past the
-  // count (callers count up from 0 and stop at the first false). When the entry cannot be read although the index was below the count (the
-  // key changed meanwhile), the texts come back empty (and the value cleared) with false.
+  // count (callers count up from 0 and stop at the first false). When the entry cannot be read although the
+  // index was below the count (the key changed meanwhile), the texts come back empty (and the value cleared)
+  // with false.
   bool EnumSubKey(unsigned long index, std::wstring& name, _FILETIME* lastWriteTime) const;
   bool EnumSubKey(unsigned long index, std::wstring& name, std::wstring& className,
                   _FILETIME* lastWriteTime) const;

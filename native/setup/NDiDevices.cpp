@@ -1,7 +1,7 @@
 #include "native/setup/NDiDevices.h"
 
-#include "native/errors/Exception.h"
-#include "native/errors/Trace.h"
+#include "native/core/Exception.h"
+#include "native/core/Trace.h"
 #include "native/setup/NDiDevice.h"
 
 #include <memory>

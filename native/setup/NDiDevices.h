@@ -2,8 +2,8 @@
 // A Setup API device information set, shared through NRefPtr. Devices of the set hold counted
 // references to it, so the set lives until its last device is gone.
 
-#include "native/errors/NRefCount.h"
-#include "native/errors/NRefPtr.h"
+#include "native/core/NRefCount.h"
+#include "native/core/NRefPtr.h"
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 namespace Tavrin {
 namespace Native {
 
-void AppendBounded(wchar_t *buffer, std::size_t capacity, std::wstring_view text) {
+void AppendBounded(wchar_t* buffer, std::size_t capacity, std::wstring_view text) {
   if (!buffer || capacity == 0)
     return;
   std::size_t length = 0;

@@ -12,7 +12,7 @@ namespace Native {
 // always terminated, and a text that does not fit is cut without any report. A capacity of 0 (or
 // a null buffer) writes nothing. A buffer holding no terminator within its capacity is cut to
 // capacity - 1 characters.
-void AppendBounded(wchar_t *buffer, std::size_t capacity, std::wstring_view text);
+void AppendBounded(wchar_t* buffer, std::size_t capacity, std::wstring_view text);
 
 } // namespace Native
 } // namespace Tavrin

@@ -1,6 +1,6 @@
 #include "native/system/NPath.h"
 
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 
 #include <windows.h>
 

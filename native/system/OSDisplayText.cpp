@@ -13,10 +13,10 @@ namespace {
 std::wstring Decimal(unsigned long value) { return std::to_wstring(static_cast<int>(value)); }
 
 // The edition of a version 6.0 system, by GetProductInfo's product kind.
-const wchar_t *Edition60(unsigned long productKind) {
+const wchar_t* Edition60(unsigned long productKind) {
   static const struct {
     unsigned long kind;
-    const wchar_t *text;
+    const wchar_t* text;
   } editions[] = {
       {PRODUCT_ULTIMATE, L"Ultimate Edition"},
       {PRODUCT_HOME_BASIC, L"Home Basic Edition"},
@@ -36,7 +36,7 @@ const wchar_t *Edition60(unsigned long productKind) {
       {PRODUCT_CLUSTER_SERVER, L"Cluster Server Edition"},
       {PRODUCT_SMALLBUSINESS_SERVER_PREMIUM, L"Small Business Server Premium Edition"},
   };
-  for (const auto &edition : editions) {
+  for (const auto& edition : editions) {
     if (edition.kind == productKind)
       return edition.text;
   }
@@ -44,7 +44,7 @@ const wchar_t *Edition60(unsigned long productKind) {
 }
 
 // The edition of a version 5.2 server, by processor architecture and suite mask.
-const wchar_t *ServerEdition52(unsigned short architecture, unsigned short suiteMask) {
+const wchar_t* ServerEdition52(unsigned short architecture, unsigned short suiteMask) {
   const bool datacenter = suiteMask & VER_SUITE_DATACENTER;
   const bool enterprise = suiteMask & VER_SUITE_ENTERPRISE;
   if (architecture == PROCESSOR_ARCHITECTURE_IA64) {
@@ -73,7 +73,7 @@ const wchar_t *ServerEdition52(unsigned short architecture, unsigned short suite
 }
 
 // Appends the release and edition names of a known NT version; false for any other version.
-bool AppendReleaseName(const OSVersionSnapshot &version, std::wstring &text) {
+bool AppendReleaseName(const OSVersionSnapshot& version, std::wstring& text) {
   const unsigned long major = version.majorVersion;
   const unsigned long minor = version.minorVersion;
   const bool workstation = version.productType == VER_NT_WORKSTATION;
@@ -122,7 +122,7 @@ bool AppendReleaseName(const OSVersionSnapshot &version, std::wstring &text) {
 }
 
 // The numbers of a version that has no name here.
-std::wstring DiagnosticText(const OSVersionSnapshot &version) {
+std::wstring DiagnosticText(const OSVersionSnapshot& version) {
   std::wstring text = L"PlatformId=" + Decimal(version.platformId) + L", BuildNumber=" +
                       Decimal(version.buildNumber) + L", MajorVersion=" + Decimal(version.majorVersion) +
                       L", MinorVersion=" + Decimal(version.minorVersion) + L", ProductType=" +
@@ -135,7 +135,7 @@ std::wstring DiagnosticText(const OSVersionSnapshot &version) {
 
 } // namespace
 
-std::wstring OSDisplayText(const OSVersionSnapshot &version) {
+std::wstring OSDisplayText(const OSVersionSnapshot& version) {
   // Only NT from Windows 2000 on has names, a service pack and a build part.
   if (version.platformId != VER_PLATFORM_WIN32_NT || version.majorVersion < 5)
     return DiagnosticText(version);
@@ -148,7 +148,7 @@ std::wstring OSDisplayText(const OSVersionSnapshot &version) {
   return text;
 }
 
-void AppendOSDisplayText(const OSVersionSnapshot &version, wchar_t *buffer, std::size_t capacity) {
+void AppendOSDisplayText(const OSVersionSnapshot& version, wchar_t* buffer, std::size_t capacity) {
   AppendBounded(buffer, capacity, OSDisplayText(version));
 }
 

@@ -1,6 +1,6 @@
 #include "native/system/OSServices.h"
 
-#include "native/errors/Contract.h"
+#include "native/core/Contract.h"
 #include "native/system/OSDisplayText.h"
 #include "native/system/OSVersionSnapshot.h"
 
@@ -9,7 +9,7 @@
 namespace Tavrin {
 namespace Native {
 
-void OSServices::GetOSDisplayString(wchar_t *buffer, std::size_t capacity) {
+void OSServices::GetOSDisplayString(wchar_t* buffer, std::size_t capacity) {
   OSVersionSnapshot version;
   CheckPrecondition(ReadSystemVersion(version, true) == TRUE,
                     L"OSServices::GetOSDisplayString (TRUE != GetVersionEx((OSVERSIONINFO *) &osvi)");

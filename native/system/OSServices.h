@@ -11,7 +11,7 @@ public:
   // Appends the display text of the running version (see OSDisplayText) to the buffer's text; the
   // capacity counts characters, terminator included, and the text is cut at the buffer's end.
   // Throws PreconditionException, with nothing appended, when GetVersionExW fails.
-  static void GetOSDisplayString(wchar_t *buffer, std::size_t capacity);
+  static void GetOSDisplayString(wchar_t* buffer, std::size_t capacity);
 
   // The answers are Windows BOOLs (int).
   // Exactly version 6.0 and a workstation.

@@ -19,7 +19,7 @@ OSVersionSnapshot ReadRecordVersion() {
 
 OSVersionRecord::OSVersionRecord() : OSVersionRecord(ReadRecordVersion()) {}
 
-OSVersionRecord::OSVersionRecord(const OSVersionSnapshot &version)
+OSVersionRecord::OSVersionRecord(const OSVersionSnapshot& version)
     : MajorVersion(version.majorVersion), MinorVersion(version.minorVersion),
       BuildNumber(version.buildNumber), PlatformId(version.platformId), CSDVersion(version.csdVersion) {
   // Windows 95 OSR2 and Windows 98 Second Edition mark themselves in the service-pack text's
@@ -53,7 +53,7 @@ OSVersionRecord::OSVersionRecord(const OSVersionSnapshot &version)
   }
 }
 
-const OSVersionRecord &OSVersion() {
+const OSVersionRecord& OSVersion() {
   static const OSVersionRecord record;
   return record;
 }
@@ -61,7 +61,7 @@ const OSVersionRecord &OSVersion() {
 namespace {
 // Builds the record among the module's static objects, before any export of the module can run.
 // Every module that reads the record links this file, and with it this initialiser.
-[[maybe_unused]] const OSVersionRecord &recordBuiltAtLoad = OSVersion();
+[[maybe_unused]] const OSVersionRecord& recordBuiltAtLoad = OSVersion();
 } // namespace
 
 } // namespace Native

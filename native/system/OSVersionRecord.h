@@ -17,7 +17,7 @@ public:
   OSVersionRecord();
   // Computes the record from given numbers: the version numbers, platform id and service-pack text
   // of the snapshot, and on NT its processor architecture.
-  explicit OSVersionRecord(const OSVersionSnapshot &version);
+  explicit OSVersionRecord(const OSVersionSnapshot& version);
 
   // The flags of one family are computed only for that family; every other flag stays false.
   bool IsWin32s = false;
@@ -43,7 +43,7 @@ public:
 
 // The module's one record, built among its static objects when the module loads (or by an earlier
 // caller during that initialisation) and never changed afterwards.
-const OSVersionRecord &OSVersion();
+const OSVersionRecord& OSVersion();
 
 } // namespace Native
 } // namespace Tavrin

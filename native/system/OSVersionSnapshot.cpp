@@ -11,10 +11,10 @@ namespace Native {
 
 namespace {
 
-using GetNativeSystemInfoFunction = void(WINAPI *)(SYSTEM_INFO *);
-using GetProductInfoFunction = BOOL(WINAPI *)(DWORD, DWORD, DWORD, DWORD, DWORD *);
+using GetNativeSystemInfoFunction = void(WINAPI*)(SYSTEM_INFO*);
+using GetProductInfoFunction = BOOL(WINAPI*)(DWORD, DWORD, DWORD, DWORD, DWORD*);
 
-template <class Block> void CopyVersionNumbers(const Block &info, OSVersionSnapshot &version) {
+template <class Block> void CopyVersionNumbers(const Block& info, OSVersionSnapshot& version) {
   version.majorVersion = info.dwMajorVersion;
   version.minorVersion = info.dwMinorVersion;
   version.buildNumber = info.dwBuildNumber;
@@ -24,11 +24,11 @@ template <class Block> void CopyVersionNumbers(const Block &info, OSVersionSnaps
 
 } // namespace
 
-int ReadSystemVersion(OSVersionSnapshot &version, bool extended) {
+int ReadSystemVersion(OSVersionSnapshot& version, bool extended) {
   if (extended) {
     OSVERSIONINFOEXW info{};
     info.dwOSVersionInfoSize = sizeof info;
-    const BOOL result = GetVersionExW(reinterpret_cast<OSVERSIONINFOW *>(&info));
+    const BOOL result = GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&info));
     CopyVersionNumbers(info, version);
     version.servicePackMajor = info.wServicePackMajor;
     version.productType = info.wProductType;
@@ -53,7 +53,7 @@ unsigned short ReadProcessorArchitecture(bool native) {
   return info.wProcessorArchitecture;
 }
 
-bool ReadProductKind(unsigned long &kind) {
+bool ReadProductKind(unsigned long& kind) {
   auto getProductInfo = Kernel32Function<GetProductInfoFunction>("GetProductInfo");
   if (!getProductInfo)
     return false;

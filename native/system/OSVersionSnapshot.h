@@ -27,7 +27,7 @@ struct OSVersionSnapshot {
 // block (size 284) also gives the service-pack major number, product type and suite mask; the
 // plain block (size 276) leaves them 0. Returns GetVersionExW's result; after a failure the fields
 // it would have filled hold 0 and an empty text.
-int ReadSystemVersion(OSVersionSnapshot &version, bool extended);
+int ReadSystemVersion(OSVersionSnapshot& version, bool extended);
 
 // The processor architecture, from GetNativeSystemInfo (looked up in kernel32.dll; GetSystemInfo
 // when it is missing) or, when native is false, from GetSystemInfo.
@@ -35,7 +35,7 @@ unsigned short ReadProcessorArchitecture(bool native);
 
 // Asks GetProductInfo (looked up in kernel32.dll) for the product kind of version 6.0. False, and
 // the kind left alone, when kernel32.dll has no such function.
-bool ReadProductKind(unsigned long &kind);
+bool ReadProductKind(unsigned long& kind);
 
 } // namespace Native
 } // namespace Tavrin

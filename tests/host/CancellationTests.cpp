@@ -3,7 +3,7 @@
 #include "host/CancelState.h"
 #include "host/ConsoleInterrupt.h"
 #include "host/Progress.h"
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

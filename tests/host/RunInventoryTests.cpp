@@ -4,7 +4,7 @@
 
 #include "host/CancelState.h"
 #include "host/InventoryRun.h"
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

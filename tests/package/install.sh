@@ -18,7 +18,7 @@ for file in bin/DataProvider.dll bin/DataModel.dll bin/inventory.exe bin/libgcc_
             lib/cmake/DataProvider/DataProviderTargets.cmake \
             include/provider/IDataProvider.h include/provider/DataProvider.h \
             include/provider/ProviderApi.h include/model/MachineInfo.h include/model/IDeviceManager.h \
-            include/framework/CString.h include/native/errors/Exception.h; do
+            include/framework/CString.h include/native/core/Exception.h; do
   [ -f "$package/$file" ] || fail "missing $file"
 done
 
@@ -26,7 +26,7 @@ done
 while IFS= read -r header; do
   case "$header" in
     provider/IDataProvider.h | provider/DataProvider.h | provider/ProviderApi.h) ;;
-    model/*.h | framework/CString.h | framework/CTime.h | native/errors/Exception.h) ;;
+    model/*.h | framework/CString.h | framework/CTime.h | native/core/Exception.h) ;;
     *) fail "not a public header: include/$header" ;;
   esac
 done < <(cd "$package/include" && find . -type f | sed 's|^\./||')

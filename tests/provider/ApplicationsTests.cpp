@@ -1,14 +1,14 @@
 // Installed applications from prepared uninstall entries of both hives, through the DLL.
 #include "RecordingDeviceManager.h"
 
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 #include "provider/DataProvider.h"
 #include "tests/support/RegistryOverride.h"
 
 #include <gtest/gtest.h>
 
-using TestSupport::RegistryOverride;
 using Tavrin::Native::OperationCanceledException;
+using TestSupport::RegistryOverride;
 
 namespace {
 
@@ -129,7 +129,8 @@ TEST_F(Applications, MachineHiveFirstAndDuplicatesDropped) {
   std::vector<std::wstring> keys;
   for (const Listed& l : Listing(applications))
     keys.push_back(l.key);
-  EXPECT_EQ(keys, (std::vector<std::wstring>{L"User only", L"Shared Pub 1", L"Machine only", L"Shared Pub 2"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::wstring>{L"User only", L"Shared Pub 1", L"Machine only", L"Shared Pub 2"}));
   EXPECT_EQ(ApplicationInfo::LiveObjects(), live + 3); // nothing dropped was left behind
 }
 

@@ -2,7 +2,7 @@
 #include "RecordingDeviceManager.h"
 
 #include "model/QevConfiguration.h"
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 #include "provider/DataProvider.h"
 #include "tests/support/Shortcut.h"
 #include "tests/support/TempFolder.h"
@@ -72,8 +72,13 @@ TEST_F(Documents, ExtensionRulesOfTheWalk) {
   documentsFolder.AddFolder(L"folder.with.dots");
 
   provider.CollectUserDocumentsInfo(documents);
-  EXPECT_EQ(CountsOf(documents), (Counts{{L".txt", 3}, {L".TXT", 1}, {L".gz", 1}, {L".pdf", 1}, {L".", 1},
-                                         {L".Doc", 1}, {L".\u00e9t\u00e9", 1}}));
+  EXPECT_EQ(CountsOf(documents), (Counts{{L".txt", 3},
+                                         {L".TXT", 1},
+                                         {L".gz", 1},
+                                         {L".pdf", 1},
+                                         {L".", 1},
+                                         {L".Doc", 1},
+                                         {L".\u00e9t\u00e9", 1}}));
 }
 
 TEST_F(Documents, UserDocumentsReplaceWhatTheCollectionHeld) {
@@ -126,7 +131,8 @@ TEST_F(Documents, LinkBackIntoTheTreeIsWalkedOnce) {
   documentsFolder.AddFile(L"top.txt");
   documentsFolder.AddFile(L"inner\\low.txt");
   ScopedUnixSymlink link(documentsFolder.Path(), documentsFolder.PathOf(L"inner"), L"back");
-  ASSERT_NE(GetFileAttributesW(documentsFolder.PathOf(L"inner\\back\\top.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  ASSERT_NE(GetFileAttributesW(documentsFolder.PathOf(L"inner\\back\\top.txt").c_str()),
+            INVALID_FILE_ATTRIBUTES);
 
   provider.CollectUserDocumentsInfo(documents);
   EXPECT_EQ(CountsOf(documents), (Counts{{L".txt", 2}}));

@@ -3,7 +3,7 @@
 #include "RecordingDeviceManager.h"
 
 #include "model/QevConfiguration.h"
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 #include "provider/DataProvider.h"
 #include "tests/support/RegistryOverride.h"
 #include "tests/support/TempFolder.h"
@@ -37,8 +37,9 @@ std::unique_ptr<IDataProvider> MakeProvider(IDeviceManager& manager) {
 
 TEST(InterfaceHost, EverySlotInOrder) {
   RegistryOverride registry;
-  RegistryOverride::SetString(HKEY_CURRENT_USER, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\X",
-                              L"DisplayName", L"Host test application");
+  RegistryOverride::SetString(HKEY_CURRENT_USER,
+                              L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\X", L"DisplayName",
+                              L"Host test application");
   TempFolder documentsFolder(L"HostDocs"), recentFolder(L"HostRecent");
   documentsFolder.AddFile(L"a.txt");
   QevConfiguration::SetMyDocumentsPath(documentsFolder.Path().c_str());
@@ -69,12 +70,12 @@ TEST(InterfaceHost, EverySlotInOrder) {
   polls = 0;
   provider->SetCancelCallback(CountPolls); // slot 7
   provider->CollectUserDocumentsInfo(userDocuments);
-  EXPECT_EQ(polls, 3); // ".", ".." and a.txt
+  EXPECT_EQ(polls, 3);                  // ".", ".." and a.txt
   provider->SetCancelCallback(nullptr); // switched off again: never called
   provider->CollectUserDocumentsInfo(userDocuments);
   provider->CollectApplications(applications);
   EXPECT_EQ(polls, 3);
-  provider.reset();    // slot 0, the destructor
+  provider.reset(); // slot 0, the destructor
 
   QevConfiguration::SetMyDocumentsPath(L"");
   QevConfiguration::SetMyRecentDocumentsPath(L"");

@@ -1,7 +1,7 @@
 // Machine information under a prepared processor key, through the DLL.
 #include "RecordingDeviceManager.h"
 
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 #include "native/system/Kernel32Function.h"
 #include "native/system/OSServices.h"
 #include "provider/DataProvider.h"
@@ -27,7 +27,6 @@ DWORD SystemProcessorCount() {
   return info.dwNumberOfProcessors;
 }
 
-
 class MachineInformation : public ::testing::Test {
 protected:
   // One subkey per processor of the system; the first has padded texts, the second no frequency
@@ -43,7 +42,8 @@ protected:
         RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, key, L"Platform ID", REG_DWORD, std::vector<BYTE>{1, 0});
       else
         RegistryOverride::SetDword(HKEY_LOCAL_MACHINE, key, L"Platform ID", 1);
-      RegistryOverride::SetString(HKEY_LOCAL_MACHINE, key, L"ProcessorNameString", L"  Test CPU " + std::to_wstring(i) + L" ");
+      RegistryOverride::SetString(HKEY_LOCAL_MACHINE, key, L"ProcessorNameString",
+                                  L"  Test CPU " + std::to_wstring(i) + L" ");
       RegistryOverride::SetString(HKEY_LOCAL_MACHINE, key, L"VendorIdentifier", L"GenuineTest");
     }
   }
@@ -111,7 +111,8 @@ TEST_F(MachineInformation, ProcessorCountMismatchMakesNothing) {
     delete provider.CollectMachineInfo();
     FAIL() << "no exception";
   } catch (PreconditionException& e) {
-    EXPECT_EQ(e.message, L"DataProvider::CollectMachineInfo (nbProcessorsFromRegistry != nbProcessorsFromSystem)");
+    EXPECT_EQ(e.message,
+              L"DataProvider::CollectMachineInfo (nbProcessorsFromRegistry != nbProcessorsFromSystem)");
   }
   EXPECT_EQ(TestSupport::MachineLiveParts(), before);
 }

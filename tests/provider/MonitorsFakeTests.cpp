@@ -42,7 +42,8 @@ BOOL WINAPI FakeEnumDisplayDevices(LPCWSTR device, DWORD index, PDISPLAY_DEVICEW
 }
 
 BOOL WINAPI FakeEnumDisplaySettingsEx(LPCWSTR device, DWORD mode, DEVMODEW* settings, DWORD) {
-  settingsAsked.push_back(std::wstring(device) + (mode == ENUM_CURRENT_SETTINGS ? L":current" : L":registry"));
+  settingsAsked.push_back(std::wstring(device) +
+                          (mode == ENUM_CURRENT_SETTINGS ? L":current" : L":registry"));
   if (settings->dmSize != 220)
     return FALSE;
   for (const FakeAdapter& adapter : adapters) {
@@ -108,10 +109,10 @@ TEST_F(FakeDisplay, MirroringAndDetachedOutputsAddNothing) {
 }
 
 TEST_F(FakeDisplay, FailingCurrentSettingsFallBackToTheRegistry) {
-  adapters = {{L"a", Attached, Fails, Mode(1600, 900, 0, 0, 24, 50)},
-              {L"b", Attached, Fails, Fails}};
+  adapters = {{L"a", Attached, Fails, Mode(1600, 900, 0, 0, 24, 50)}, {L"b", Attached, Fails, Fails}};
   EXPECT_EQ(Collect(), (std::vector<std::vector<uint32_t>>{{1600, 900, 0, 0, 24, 50}, {0, 0, 0, 0, 0, 0}}));
-  EXPECT_EQ(settingsAsked, (std::vector<std::wstring>{L"a:current", L"a:registry", L"b:current", L"b:registry"}));
+  EXPECT_EQ(settingsAsked,
+            (std::vector<std::wstring>{L"a:current", L"a:registry", L"b:current", L"b:registry"}));
 }
 
 TEST_F(FakeDisplay, NoAdapterAddsNothing) {

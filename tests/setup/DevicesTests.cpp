@@ -1,4 +1,4 @@
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
 
@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <cfgmgr32.h>
+#include <cstring>
 
 using namespace Tavrin::Native;
 using TestSupport::BatteryClass;

@@ -10,9 +10,10 @@
 namespace TestSupport {
 
 inline std::vector<long> MachineLiveParts() {
-  return {MachineInfo::LiveObjects(),      CpuInfo::LiveObjects(),    CpuRegistryInfoCollection::LiveObjects(),
-          _CpuRegistryInfo::LiveObjects(), MemoryInfo::LiveObjects(), OSVersionInfo::LiveObjects(),
-          PCTypeInfo::LiveObjects(),       LanguageInfo::LiveObjects()};
+  return {
+      MachineInfo::LiveObjects(),      CpuInfo::LiveObjects(),     CpuRegistryInfoCollection::LiveObjects(),
+      _CpuRegistryInfo::LiveObjects(), MemoryInfo::LiveObjects(),  OSVersionInfo::LiveObjects(),
+      PCTypeInfo::LiveObjects(),       LanguageInfo::LiveObjects()};
 }
 
 } // namespace TestSupport

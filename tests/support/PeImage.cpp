@@ -55,8 +55,10 @@ const void* PeImage::At(unsigned rva) const {
 
 std::vector<std::string> PeImage::ExportNames() const {
   std::vector<std::string> names;
-  const IMAGE_DATA_DIRECTORY& entry = Headers(bytes)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-  auto directory = static_cast<const IMAGE_EXPORT_DIRECTORY*>(entry.Size ? At(entry.VirtualAddress) : nullptr);
+  const IMAGE_DATA_DIRECTORY& entry =
+      Headers(bytes)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  auto directory =
+      static_cast<const IMAGE_EXPORT_DIRECTORY*>(entry.Size ? At(entry.VirtualAddress) : nullptr);
   if (!directory)
     return names;
   auto nameRvas = static_cast<const DWORD*>(At(directory->AddressOfNames));
@@ -68,12 +70,16 @@ std::vector<std::string> PeImage::ExportNames() const {
 
 std::vector<PeImport> PeImage::Imports() const {
   std::vector<PeImport> imports;
-  const IMAGE_DATA_DIRECTORY& entry = Headers(bytes)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  auto descriptor = static_cast<const IMAGE_IMPORT_DESCRIPTOR*>(entry.Size ? At(entry.VirtualAddress) : nullptr);
+  const IMAGE_DATA_DIRECTORY& entry =
+      Headers(bytes)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  auto descriptor =
+      static_cast<const IMAGE_IMPORT_DESCRIPTOR*>(entry.Size ? At(entry.VirtualAddress) : nullptr);
   for (; descriptor && descriptor->Name; ++descriptor) {
     auto module = static_cast<const char*>(At(descriptor->Name));
-    const DWORD first = descriptor->OriginalFirstThunk ? descriptor->OriginalFirstThunk : descriptor->FirstThunk;
-    for (auto thunk = static_cast<const IMAGE_THUNK_DATA32*>(At(first)); thunk && thunk->u1.AddressOfData; ++thunk) {
+    const DWORD first =
+        descriptor->OriginalFirstThunk ? descriptor->OriginalFirstThunk : descriptor->FirstThunk;
+    for (auto thunk = static_cast<const IMAGE_THUNK_DATA32*>(At(first)); thunk && thunk->u1.AddressOfData;
+         ++thunk) {
       PeImport import;
       import.module = module ? module : "";
       if (IMAGE_SNAP_BY_ORDINAL32(thunk->u1.Ordinal))
@@ -89,7 +95,7 @@ std::vector<PeImport> PeImage::Imports() const {
 std::string Demangle(const std::string& name) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
-                                                std::free);
+                                               std::free);
   return status == 0 && plain ? std::string(plain.get()) : name;
 }
 

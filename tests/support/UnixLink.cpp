@@ -28,7 +28,8 @@ void RunUnix(const wchar_t* program, std::wstring commandLine) {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(program, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+  if (!CreateProcessW(program, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
     throw std::runtime_error("cannot start a Unix program");
   WaitForSingleObject(process.hProcess, 10000);
   CloseHandle(process.hThread);
@@ -51,7 +52,8 @@ std::wstring UnixPathOf(const std::wstring& path) {
   return wide;
 }
 
-void MakeUnixSymlink(const std::wstring& target, const std::wstring& linkFolder, const std::wstring& linkName) {
+void MakeUnixSymlink(const std::wstring& target, const std::wstring& linkFolder,
+                     const std::wstring& linkName) {
   const std::wstring link = UnixPathOf(linkFolder) + L"/" + linkName;
   RunUnix(L"Z:\\bin\\ln", L"/bin/ln -s " + Quoted(UnixPathOf(target)) + L" " + Quoted(link));
   if (!SettlesTo(linkFolder + L"\\" + linkName, true))

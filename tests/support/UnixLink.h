@@ -11,7 +11,8 @@ std::wstring UnixPathOf(const std::wstring& path);
 
 // Makes linkFolder\linkName point at target (both Windows paths). Throws std::runtime_error
 // when not running under Wine or when the link cannot be made.
-void MakeUnixSymlink(const std::wstring& target, const std::wstring& linkFolder, const std::wstring& linkName);
+void MakeUnixSymlink(const std::wstring& target, const std::wstring& linkFolder,
+                     const std::wstring& linkName);
 
 // Removes such a link without touching what it points at (Windows code would walk into it).
 void RemoveUnixSymlink(const std::wstring& linkFolder, const std::wstring& linkName);

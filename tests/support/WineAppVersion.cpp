@@ -8,10 +8,10 @@ namespace TestSupport {
 
 namespace {
 
-constexpr const wchar_t *AppDefaultsKeyPath = L"Software\\Wine\\AppDefaults";
+constexpr const wchar_t* AppDefaultsKeyPath = L"Software\\Wine\\AppDefaults";
 
 // Creates (or opens) the key and closes it again; reports whether it was new.
-long CreateKey(const std::wstring &path, bool &created) {
+long CreateKey(const std::wstring& path, bool& created) {
   HKEY key = nullptr;
   DWORD disposition = 0;
   const long error = RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
@@ -25,7 +25,7 @@ long CreateKey(const std::wstring &path, bool &created) {
 
 } // namespace
 
-WineAppVersion::WineAppVersion(const wchar_t *programFileName, const wchar_t *versionName)
+WineAppVersion::WineAppVersion(const wchar_t* programFileName, const wchar_t* versionName)
     : programKeyPath(std::wstring(AppDefaultsKeyPath) + L"\\" + programFileName) {
   error = CreateKey(AppDefaultsKeyPath, createdAppDefaults);
   if (error == ERROR_SUCCESS)

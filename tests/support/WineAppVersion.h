@@ -10,10 +10,10 @@ namespace TestSupport {
 class WineAppVersion {
 public:
   // versionName is one of Wine's names ("winxp", "win7", ...).
-  WineAppVersion(const wchar_t *programFileName, const wchar_t *versionName);
+  WineAppVersion(const wchar_t* programFileName, const wchar_t* versionName);
   ~WineAppVersion();
-  WineAppVersion(const WineAppVersion &) = delete;
-  WineAppVersion &operator=(const WineAppVersion &) = delete;
+  WineAppVersion(const WineAppVersion&) = delete;
+  WineAppVersion& operator=(const WineAppVersion&) = delete;
 
   // The Windows error of setting the value; 0 when it is set.
   long Error() const { return error; }

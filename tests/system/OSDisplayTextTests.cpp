@@ -44,7 +44,7 @@ OSVersionSnapshot WithR2(OSVersionSnapshot version) {
   return version;
 }
 
-OSVersionSnapshot WithServicePack(OSVersionSnapshot version, const wchar_t *text, unsigned short major,
+OSVersionSnapshot WithServicePack(OSVersionSnapshot version, const wchar_t* text, unsigned short major,
                                   unsigned long build) {
   version.csdVersion = text;
   version.servicePackMajor = major;
@@ -54,11 +54,11 @@ OSVersionSnapshot WithServicePack(OSVersionSnapshot version, const wchar_t *text
 
 struct NamedVersion {
   OSVersionSnapshot version;
-  const wchar_t *name; // the text before the build part
+  const wchar_t* name; // the text before the build part
 };
 
-void ExpectNames(const std::vector<NamedVersion> &table) {
-  for (const NamedVersion &row : table)
+void ExpectNames(const std::vector<NamedVersion>& table) {
+  for (const NamedVersion& row : table)
     EXPECT_EQ(OSDisplayText(row.version), std::wstring(row.name) + L" (build 1234)");
 }
 
@@ -67,7 +67,7 @@ void ExpectNames(const std::vector<NamedVersion> &table) {
 TEST(OSDisplayText, Version60EditionsByProductKind) {
   const struct {
     unsigned long kind;
-    const wchar_t *edition;
+    const wchar_t* edition;
   } editions[] = {
       {1, L"Ultimate Edition"},
       {2, L"Home Basic Edition"},
@@ -95,7 +95,7 @@ TEST(OSDisplayText, Version60EditionsByProductKind) {
       {0x1C, L""},
       {0xABCDEF, L""},
   };
-  for (const auto &row : editions) {
+  for (const auto& row : editions) {
     const std::wstring edition = row.edition;
     EXPECT_EQ(OSDisplayText(WithKind(NT(6, 0, Workstation, 0, X86), row.kind)),
               L"Windows Vista " + edition + L", 32-bit (build 1234)")
@@ -129,7 +129,7 @@ TEST(OSDisplayText, Version52ServerEditions) {
   const struct {
     unsigned short architecture;
     unsigned short suiteMask;
-    const wchar_t *edition;
+    const wchar_t* edition;
   } editions[] = {
       {IA64, 0x80, L"Datacenter Edition for Itanium-based Systems"},
       {IA64, 0x82, L"Datacenter Edition for Itanium-based Systems"},
@@ -153,7 +153,7 @@ TEST(OSDisplayText, Version52ServerEditions) {
       {5, 0x80, L"Datacenter Edition"}, // any other architecture counts as x86 here
       {12, 0x4000, L"Compute Cluster Edition"},
   };
-  for (const auto &row : editions) {
+  for (const auto& row : editions) {
     for (unsigned char productType : {DomainController, Server}) {
       EXPECT_EQ(OSDisplayText(NT(5, 2, productType, row.suiteMask, row.architecture)),
                 std::wstring(L"Windows Server 2003, ") + row.edition + L" (build 1234)")
@@ -212,7 +212,7 @@ TEST(OSDisplayText, ServicePackAndBuildParts) {
 TEST(OSDisplayText, UnnamedVersionsGiveTheirNumbers) {
   const struct {
     OSVersionSnapshot version;
-    const wchar_t *text;
+    const wchar_t* text;
   } table[] = {
       {WithServicePack(NT(6, 1, Workstation, 256), L"", 0, 7600),
        L"PlatformId=2, BuildNumber=7600, MajorVersion=6, MinorVersion=1, ProductType=1, SuiteMask=256, "
@@ -232,7 +232,7 @@ TEST(OSDisplayText, UnnamedVersionsGiveTheirNumbers) {
        L"PlatformId=2, BuildNumber=19045, MajorVersion=10, MinorVersion=0, ProductType=1, SuiteMask=256, "
        L"ProcessorArchitecture=9 (build 19045)"},
   };
-  for (const auto &row : table)
+  for (const auto& row : table)
     EXPECT_EQ(OSDisplayText(row.version), row.text);
 }
 
@@ -247,7 +247,7 @@ TEST(OSDisplayText, OlderPlatformsGiveOnlyTheirNumbers) {
   otherPlatform.platformId = 3;
   const struct {
     OSVersionSnapshot version;
-    const wchar_t *text;
+    const wchar_t* text;
   } table[] = {
       {win98, L"PlatformId=1, BuildNumber=67766446, MajorVersion=4, MinorVersion=10, ProductType=0, "
               L"SuiteMask=0, ProcessorArchitecture=0"},
@@ -263,7 +263,7 @@ TEST(OSDisplayText, OlderPlatformsGiveOnlyTheirNumbers) {
       {otherPlatform, L"PlatformId=3, BuildNumber=1234, MajorVersion=5, MinorVersion=1, ProductType=1, "
                       L"SuiteMask=0, ProcessorArchitecture=0"},
   };
-  for (const auto &row : table)
+  for (const auto& row : table)
     EXPECT_EQ(OSDisplayText(row.version), row.text);
 }
 
@@ -288,17 +288,17 @@ TEST(OSDisplayText, DocumentedExamples) {
 // the append with the given capacity; what lies beyond the capacity must stay untouched.
 TEST(AppendBounded, CutsAtTheCapacityAndAlwaysTerminates) {
   const struct {
-    const wchar_t *initial;
+    const wchar_t* initial;
     std::size_t capacity;
-    const wchar_t *text;
-    const wchar_t *expected;
+    const wchar_t* text;
+    const wchar_t* expected;
   } table[] = {
       {L"", 1, L"abc", L""},      {L"", 2, L"abc", L"a"},       {L"", 3, L"abc", L"ab"},
       {L"", 4, L"abc", L"abc"},   {L"", 10, L"abc", L"abc"},    {L"xy", 3, L"abc", L"xy"},
       {L"xy", 4, L"abc", L"xya"}, {L"xy", 6, L"abc", L"xyabc"}, {L"xyz", 4, L"abc", L"xyz"},
       {L"xy", 10, L"", L"xy"},
   };
-  for (const auto &row : table) {
+  for (const auto& row : table) {
     wchar_t buffer[12];
     std::fill(std::begin(buffer), std::end(buffer), L'#');
     wcscpy(buffer, row.initial);

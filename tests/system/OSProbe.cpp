@@ -2,7 +2,7 @@
 // UTF-8 on standard output: the display text (or the failure's text), the three version tests,
 // and the module's version record. The test programs run it under Wine's per-program versions.
 
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 #include "native/system/OSServices.h"
 #include "native/system/OSVersionRecord.h"
 #include "tests/system/OSRecordText.h"
@@ -15,7 +15,7 @@ using namespace Tavrin::Native;
 
 namespace {
 
-void WriteLine(const wchar_t *name, const std::wstring &value) {
+void WriteLine(const wchar_t* name, const std::wstring& value) {
   const std::wstring line = std::wstring(name) + L'=' + value + L'\n';
   const int size = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0,
                                        nullptr, nullptr);
@@ -35,7 +35,7 @@ int main() {
     wchar_t text[256] = L"";
     OSServices::GetOSDisplayString(text, 256);
     WriteLine(L"text", text);
-  } catch (Exception &e) {
+  } catch (Exception& e) {
     WriteLine(L"error", e.message);
     exitCode = 1;
   }

@@ -4,10 +4,10 @@ namespace TestSupport {
 
 using Tavrin::Native::OSVersionRecord;
 
-std::wstring RecordFlags(const OSVersionRecord &record) {
+std::wstring RecordFlags(const OSVersionRecord& record) {
   const struct {
     bool value;
-    const wchar_t *name;
+    const wchar_t* name;
   } flags[] = {
       {record.IsWin32s, L"IsWin32s"},
       {record.IsWin9x, L"IsWin9x"},
@@ -25,7 +25,7 @@ std::wstring RecordFlags(const OSVersionRecord &record) {
       {record.IsIA64, L"IsIA64"},
   };
   std::wstring names;
-  for (const auto &flag : flags) {
+  for (const auto& flag : flags) {
     if (!flag.value)
       continue;
     if (!names.empty())
@@ -35,7 +35,7 @@ std::wstring RecordFlags(const OSVersionRecord &record) {
   return names;
 }
 
-std::wstring RecordNumbers(const OSVersionRecord &record) {
+std::wstring RecordNumbers(const OSVersionRecord& record) {
   return std::to_wstring(record.MajorVersion) + L'.' + std::to_wstring(record.MinorVersion) + L'.' +
          std::to_wstring(record.BuildNumber) + L" platform " + std::to_wstring(record.PlatformId) + L" [" +
          record.CSDVersion + L']';

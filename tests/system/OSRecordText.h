@@ -8,9 +8,9 @@
 namespace TestSupport {
 
 // The names of the record's set flags, in field order, separated by blanks ("IsWinNT IsWinXP IsX86").
-std::wstring RecordFlags(const Tavrin::Native::OSVersionRecord &record);
+std::wstring RecordFlags(const Tavrin::Native::OSVersionRecord& record);
 
 // The record's numbers and service-pack text: "major.minor.build platform N [text]".
-std::wstring RecordNumbers(const Tavrin::Native::OSVersionRecord &record);
+std::wstring RecordNumbers(const Tavrin::Native::OSVersionRecord& record);
 
 } // namespace TestSupport

@@ -17,7 +17,7 @@ using TestSupport::WineAppVersion;
 namespace {
 
 // The prefix's default version: Windows 7 SP1 (6.1.7601) workstation, suite mask 0, on x86.
-const wchar_t *const DefaultText =
+const wchar_t* const DefaultText =
     L"PlatformId=2, BuildNumber=7601, MajorVersion=6, MinorVersion=1, ProductType=1, "
     L"SuiteMask=0, ProcessorArchitecture=0, Service Pack=Service Pack 1 Service "
     L"Pack 1 (build 7601)";
@@ -64,31 +64,31 @@ TEST(OSServices, VersionTestsOfTheRunningSystem) {
 //   win95      4.0.67109814    platform 1, no service pack text
 //   win31      3.10.0          platform 0, service pack text "Win32s 1.3"
 struct WineVersionCase {
-  const wchar_t *name; // Wine's version name; null for the prefix's default
-  const wchar_t *text; // the display text
+  const wchar_t* name; // Wine's version name; null for the prefix's default
+  const wchar_t* text; // the display text
   int isWindowsXP;
   int isWindowsVista;
   int isWindowsVista32Bit;
-  const wchar_t *flags;   // the record's set flags
-  const wchar_t *numbers; // the record's numbers
+  const wchar_t* flags;   // the record's set flags
+  const wchar_t* numbers; // the record's numbers
 };
 
 // Wine's version name, for test names and failure messages.
-std::string VersionName(const WineVersionCase &version) {
+std::string VersionName(const WineVersionCase& version) {
   if (!version.name)
     return "default";
   std::string name;
-  for (const wchar_t *c = version.name; *c; ++c)
+  for (const wchar_t* c = version.name; *c; ++c)
     name += static_cast<char>(*c);
   return name;
 }
 
-void PrintTo(const WineVersionCase &version, std::ostream *out) { *out << VersionName(version); }
+void PrintTo(const WineVersionCase& version, std::ostream* out) { *out << VersionName(version); }
 
 class OSProbe : public testing::TestWithParam<WineVersionCase> {
 protected:
   // Runs the probe and splits its "name=value" lines.
-  static std::map<std::wstring, std::wstring> Probe(int &exitCode) {
+  static std::map<std::wstring, std::wstring> Probe(int& exitCode) {
     const TestSupport::ProgramRun run = RunProgram(ProgramBeside(L"OSProbe.exe"));
     EXPECT_TRUE(run.started);
     exitCode = static_cast<int>(run.exitCode);
@@ -110,7 +110,7 @@ protected:
 };
 
 TEST_P(OSProbe, ReportsTheVersionWineReports) {
-  const WineVersionCase &expected = GetParam();
+  const WineVersionCase& expected = GetParam();
   std::unique_ptr<WineAppVersion> version;
   if (expected.name) {
     version.reset(new WineAppVersion(L"OSProbe.exe", expected.name));
@@ -130,11 +130,11 @@ TEST_P(OSProbe, ReportsTheVersionWineReports) {
 
 namespace {
 
-const wchar_t *const Win7Numbers = L"6.1.7601 platform 2 [Service Pack 1]";
-const wchar_t *const Win8Text =
+const wchar_t* const Win7Numbers = L"6.1.7601 platform 2 [Service Pack 1]";
+const wchar_t* const Win8Text =
     L"PlatformId=2, BuildNumber=9200, MajorVersion=6, MinorVersion=2, ProductType=1, "
     L"SuiteMask=256, ProcessorArchitecture=0 (build 9200)";
-const wchar_t *const Win8Numbers = L"6.2.9200 platform 2 []";
+const wchar_t* const Win8Numbers = L"6.2.9200 platform 2 []";
 
 const WineVersionCase wineVersions[] = {
     {nullptr, DefaultText, 0, 0, 0, L"IsWinNT IsWinVista IsX86", Win7Numbers},
@@ -188,6 +188,6 @@ const WineVersionCase wineVersions[] = {
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(WineVersions, OSProbe, testing::ValuesIn(wineVersions),
-                         [](const testing::TestParamInfo<WineVersionCase> &info) {
+                         [](const testing::TestParamInfo<WineVersionCase>& info) {
                            return VersionName(info.param);
                          });

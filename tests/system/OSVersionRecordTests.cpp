@@ -10,7 +10,7 @@ using TestSupport::RecordNumbers;
 namespace {
 
 OSVersionSnapshot Version(unsigned long platformId, unsigned long major, unsigned long minor,
-                          const wchar_t *servicePack = L"", unsigned short architecture = 0) {
+                          const wchar_t* servicePack = L"", unsigned short architecture = 0) {
   OSVersionSnapshot version;
   version.platformId = platformId;
   version.majorVersion = major;
@@ -26,7 +26,7 @@ OSVersionSnapshot Version(unsigned long platformId, unsigned long major, unsigne
 TEST(OSVersionRecord, FlagsFromTheVersionNumbers) {
   const struct {
     OSVersionSnapshot version;
-    const wchar_t *flags;
+    const wchar_t* flags;
   } table[] = {
       {Version(0, 3, 10, L"Win32s 1.3"), L"IsWin32s IsX86"},
       {Version(1, 4, 0), L"IsWin9x IsWin95 IsX86"},
@@ -53,7 +53,7 @@ TEST(OSVersionRecord, FlagsFromTheVersionNumbers) {
       {Version(3, 5, 1), L"IsX86"},
       {OSVersionSnapshot(), L"IsWin32s IsX86"}, // what a failing GetVersionExW leaves
   };
-  for (const auto &row : table) {
+  for (const auto& row : table) {
     const OSVersionRecord record(row.version);
     EXPECT_EQ(RecordFlags(record), row.flags)
         << "platform " << row.version.platformId << ", version " << row.version.majorVersion << "."
@@ -72,7 +72,7 @@ TEST(OSVersionRecord, KeepsTheNumbersAndServicePackText) {
 
 // The test program's own record, built when it loaded, under the prefix's default Windows 7.
 TEST(OSVersion, ModuleRecordDescribesTheRunningSystem) {
-  const OSVersionRecord &record = OSVersion();
+  const OSVersionRecord& record = OSVersion();
   EXPECT_EQ(&record, &OSVersion());
   EXPECT_TRUE(record.IsWinNT);
   EXPECT_FALSE(record.IsWin9x);

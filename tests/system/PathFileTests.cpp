@@ -1,8 +1,8 @@
 // NPath against the file system: attributes and existence, module file names, and the system's
 // short and full forms of a path.
 
-#include "native/errors/Exception.h"
-#include "native/errors/HResult.h"
+#include "native/core/Exception.h"
+#include "native/core/HResult.h"
 #include "native/system/NPath.h"
 
 #include "tests/support/TempFolder.h"

@@ -19,7 +19,8 @@ public:
   Entry(HKEY root, REGSAM view, const std::wstring& subkey, const wchar_t* name)
       : root(root), view(view), path(Uninstall + subkey) {
     HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key, nullptr), 0);
+    EXPECT_EQ(
+        RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key, nullptr), 0);
     EXPECT_EQ(RegSetValueExW(key, L"DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(name),
                              static_cast<DWORD>((wcslen(name) + 1) * sizeof(wchar_t))),
               0);

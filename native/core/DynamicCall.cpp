@@ -1,6 +1,6 @@
-#include "native/errors/DynamicCall.h"
+#include "native/core/DynamicCall.h"
 
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 
-#include "native/errors/HResult.h"
-#include "native/errors/SystemErrorText.h"
+#include "native/core/HResult.h"
+#include "native/core/SystemErrorText.h"
 
 #include <windows.h>
 
@@ -32,8 +32,7 @@ Exception::Exception(long code, const wchar_t* message) : message(TextOrEmpty(me
 DesignByContractException::DesignByContractException(const wchar_t* message)
     : Exception(message), detail(nullptr) {}
 
-PreconditionException::PreconditionException(const wchar_t* message)
-    : DesignByContractException(message) {}
+PreconditionException::PreconditionException(const wchar_t* message) : DesignByContractException(message) {}
 
 SystemException::SystemException(const wchar_t* message) : Exception(message) {}
 

@@ -1,6 +1,6 @@
 #include "CrossModule.h"
 
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 
 void CrossModuleInvoke(void (*callback)()) {
   std::wstring held(L"released while unwinding");

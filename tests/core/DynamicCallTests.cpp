@@ -1,5 +1,5 @@
-#include "native/errors/DynamicCall.h"
-#include "native/errors/Exception.h"
+#include "native/core/DynamicCall.h"
+#include "native/core/Exception.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,7 +1,7 @@
-#include "native/errors/Contract.h"
+#include "native/core/Contract.h"
 
-#include "native/errors/Exception.h"
-#include "native/errors/Trace.h"
+#include "native/core/Exception.h"
+#include "native/core/Trace.h"
 
 namespace Tavrin {
 namespace Native {

@@ -2,7 +2,7 @@
 // heap objects made in one are freed in another.
 #include "CrossModule.h"
 
-#include "native/errors/Exception.h"
+#include "native/core/Exception.h"
 
 #include <gtest/gtest.h>
 

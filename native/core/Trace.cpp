@@ -1,4 +1,4 @@
-#include "native/errors/Trace.h"
+#include "native/core/Trace.h"
 
 #include <windows.h>
 

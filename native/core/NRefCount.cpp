@@ -1,4 +1,4 @@
-#include "native/errors/NRefCount.h"
+#include "native/core/NRefCount.h"
 
 namespace Tavrin {
 namespace Native {

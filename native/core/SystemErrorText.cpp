@@ -1,4 +1,4 @@
-#include "native/errors/SystemErrorText.h"
+#include "native/core/SystemErrorText.h"
 
 #include <windows.h>
 
@@ -27,8 +27,8 @@ std::wstring GetSystemErrorText(unsigned long id) {
 }
 
 SystemErrorBuffer::SystemErrorBuffer(unsigned long id) {
-  FormatMessageA(SystemTextFlags, nullptr, id, NeutralDefaultLanguage,
-                 reinterpret_cast<char*>(&buffer), 0, nullptr);
+  FormatMessageA(SystemTextFlags, nullptr, id, NeutralDefaultLanguage, reinterpret_cast<char*>(&buffer), 0,
+                 nullptr);
   if (buffer)
     return;
   constexpr size_t size = 64;

@@ -1,5 +1,5 @@
-#include "native/errors/NRefCount.h"
-#include "native/errors/NRefPtr.h"
+#include "native/core/NRefCount.h"
+#include "native/core/NRefPtr.h"
 
 #include <gtest/gtest.h>
 

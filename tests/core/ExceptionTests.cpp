@@ -1,6 +1,6 @@
-#include "native/errors/Exception.h"
-#include "native/errors/HResult.h"
-#include "native/errors/SystemErrorText.h"
+#include "native/core/Exception.h"
+#include "native/core/HResult.h"
+#include "native/core/SystemErrorText.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -137,9 +137,25 @@ TEST(Exception, PlainConstructorsAndCopies) {
 TEST(Exception, HandlersOfTheHierarchy) {
   auto caughtAs = [](auto thrower) {
     std::string handlers;
-    try { thrower(); } catch (SystemException&) { handlers += "System "; } catch (Exception&) { handlers += "Exception"; }
-    try { thrower(); } catch (Win32Exception&) { handlers += "Win32 "; } catch (Exception&) {}
-    try { thrower(); } catch (DesignByContractException&) { handlers += "Contract"; } catch (Exception&) {}
+    try {
+      thrower();
+    } catch (SystemException&) {
+      handlers += "System ";
+    } catch (Exception&) {
+      handlers += "Exception";
+    }
+    try {
+      thrower();
+    } catch (Win32Exception&) {
+      handlers += "Win32 ";
+    } catch (Exception&) {
+    }
+    try {
+      thrower();
+    } catch (DesignByContractException&) {
+      handlers += "Contract";
+    } catch (Exception&) {
+    }
     return handlers;
   };
   EXPECT_EQ(caughtAs([] { throw SetupApiException(2, nullptr); }), "System Win32 ");
@@ -148,7 +164,11 @@ TEST(Exception, HandlersOfTheHierarchy) {
 
   bool standardCaught = false;
   try {
-    try { throw Win32Exception(2ul, nullptr); } catch (std::exception&) { standardCaught = true; }
+    try {
+      throw Win32Exception(2ul, nullptr);
+    } catch (std::exception&) {
+      standardCaught = true;
+    }
   } catch (Exception&) {
   }
   EXPECT_FALSE(standardCaught);

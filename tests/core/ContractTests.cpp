@@ -1,5 +1,5 @@
-#include "native/errors/Contract.h"
-#include "native/errors/Exception.h"
+#include "native/core/Contract.h"
+#include "native/core/Exception.h"
 
 #include <gtest/gtest.h>
 
