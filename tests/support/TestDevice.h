@@ -22,6 +22,8 @@ public:
   TestDevice& operator=(const TestDevice&) = delete;
 
   const std::wstring& InstanceId() const { return instanceId; }
+  // The device's node handle, valid while this object holds its set.
+  DEVINST DevInst() const { return data.DevInst; }
   // Removes the device now (the destructor then does nothing).
   void Remove();
 
