@@ -1,6 +1,8 @@
 #include "native/hardware/NCfgMgr.h"
 
 #include "native/hardware/ConfigManagerCalls.h"
+#include "native/hardware/SetupClassGuids.h"
+#include "native/text/NGuid.h"
 
 #include <cstring>
 #include <cwchar>
@@ -218,6 +220,15 @@ NRegistryKey NCfgMgr::OpenClassKey(const wchar_t* className, unsigned long flags
   if (!Record(ConfigManagerCalls().OpenClassKey(nullptr, className, access, disposition, &key, flags)))
     return NRegistryKey();
   return NRegistryKey(key);
+}
+
+std::wstring NCfgMgr::GetClassGuidText(DevInst node) {
+  // The root device node has no class property of its own; it stands for the computer. A root
+  // that cannot be located is no reason to report a node as the computer.
+  const DevInst root = LocateRoot();
+  if (root != 0 && node == root)
+    return GuidText(SetupClass::Computer);
+  return GetPropertyString(node, CM_DRP_CLASSGUID);
 }
 
 NHardwareTree::Node NCfgMgr::NullNode() { return NHardwareTree::Node(); }
