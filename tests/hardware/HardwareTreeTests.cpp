@@ -99,7 +99,9 @@ public:
   ArrayNode copy() const override { return *this; }
   ArrayNode null() const override { return ArrayNode(None); }
   ArrayNode parent() const override { return ArrayNode(index == None ? None : Parents[index]); }
-  ArrayNode first_child() const override { return Find(0, [this](int i) { return Parents[i] == index; }); }
+  ArrayNode first_child() const override {
+    return Find(0, [this](int i) { return Parents[i] == index; });
+  }
   ArrayNode previous_sibling() const override { return null(); }
   ArrayNode next_sibling() const override {
     return Find(index + 1, [this](int i) { return index != None && Parents[i] == Parents[index]; });
@@ -209,9 +211,9 @@ TEST_F(HardwareTree, AncestryIsProper) {
     Node ancestor, node;
     bool expected;
   } cases[] = {
-      {Node(Root), Node(Disk1), true}, {Node(Hal), Node(Disk1), true},   {Node(Hub), Node(Disk1), true},
+      {Node(Root), Node(Disk1), true},   {Node(Hal), Node(Disk1), true},  {Node(Hub), Node(Disk1), true},
       {Node(Disk1), Node(Disk1), false}, {Node(Disk1), Node(Hub), false}, {Node(UsbHost), Node(Disk0), false},
-      {Node(Hal), Node(Root), false},    {Node(Root), Node(Root), false},  {Node(), Node(Disk1), false},
+      {Node(Hal), Node(Root), false},    {Node(Root), Node(Root), false}, {Node(), Node(Disk1), false},
       {Node(Root), Node(), false},
   };
   for (const Case& c : cases)
@@ -293,8 +295,8 @@ TEST_F(HardwareTree, StaleHandleGivesNullNodesAndEmptyAnswers) {
     EXPECT_EQ(node.DeviceId(), L"") << gone;
     EXPECT_EQ(node.ClassGuidText(), L"") << gone;
     EXPECT_FALSE(node.OpenSoftwareKey(KEY_READ).IsOpen()) << gone;
+    EXPECT_EQ(NCfgMgr::Instance().LastResult(), ULONG(CR_INVALID_DEVNODE)) << gone;
     EXPECT_EQ(node.root(), Node(Root)) << gone;
-    EXPECT_NE(NCfgMgr::Instance().LastResult(), ULONG(CR_SUCCESS)) << gone; // from the key
   }
   EXPECT_EQ(Node(Hal).first_child(), Node(Ide));
 }
