@@ -70,9 +70,6 @@ public:
   // Opens every device of the other set into this one, by instance id.
   void AddDevices(NDiDevices& other);
   // A new set of the same class (or without class when the class cannot be told) holding the
-  // devices of this set that carry one of the hardware ids, compared regardless of case.
-  NRefPtr<NDiDevices> SelectByHardwareIds(const std::vector<std::wstring>& ids, HWND parent);
-  // A new set of the same class (or without class when the class cannot be told) holding the
   // devices of this set that the other set does not hold.
   NRefPtr<NDiDevices> Except(NRefPtr<NDiDevices> other, HWND parent);
 
