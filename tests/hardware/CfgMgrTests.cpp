@@ -371,6 +371,6 @@ TEST(NCfgMgrPlatform, DeviceIdOfADeviceInThePrefix) {
   ASSERT_FALSE(battery.InstanceId().empty());
   NCfgMgr& cm = NCfgMgr::Instance();
   cm.Record(0x77);
-  EXPECT_EQ(cm.GetDeviceId(battery.DevInst()), battery.InstanceId());
+  EXPECT_EQ(cm.GetDeviceId(battery.Device().Data()->DevInst), battery.InstanceId());
   EXPECT_EQ(cm.LastResult(), CR_SUCCESS);
 }
