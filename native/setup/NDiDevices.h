@@ -4,6 +4,7 @@
 
 #include "native/core/NRefCount.h"
 #include "native/core/NRefPtr.h"
+#include "native/text/NGuid.h"
 
 #include <windows.h>
 
@@ -38,12 +39,12 @@ public:
   // The interface class the set was made for (DIGCF_DEVICEINTERFACE; GUID_NULL when it was made
   // for none). A set made without DIGCF_DEVICEINTERFACE has none: the thread's last error becomes
   // ERROR_NO_ASSOCIATED_CLASS and SetupApiException is thrown.
-  GUID InterfaceClass() const;
+  NGuid InterfaceClass() const;
   // The setup class the set is restricted to (GUID_NULL for none). Throws SetupApiException when
   // the platform cannot tell.
-  GUID ListClass() const;
+  NGuid ListClass() const;
   // The kept interface class of an interface set, else ListClass().
-  GUID ClassGuid() const;
+  NGuid ClassGuid() const;
 
   // The number of devices in the set. Throws SetupApiException when enumerating fails.
   DWORD Count() const;
@@ -69,6 +70,9 @@ public:
 
   // Opens every device of the other set into this one, by instance id.
   void AddDevices(NDiDevices& other);
+  // A new set of the same class (or without class when the class cannot be told) holding the
+  // devices of this set that carry one of the hardware ids, compared regardless of case.
+  NRefPtr<NDiDevices> SelectByHardwareIds(const std::vector<std::wstring>& ids, HWND parent);
   // A new set of the same class (or without class when the class cannot be told) holding the
   // devices of this set that the other set does not hold.
   NRefPtr<NDiDevices> Except(NRefPtr<NDiDevices> other, HWND parent);
