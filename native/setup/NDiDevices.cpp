@@ -95,6 +95,10 @@ NRefPtr<NDiDevice> NDiDevices::OpenDevice(const wchar_t* instanceId, DWORD openF
   return device;
 }
 
+NRefPtr<NDiDevice> NDiDevices::OpenDevice(NHardwareTree::Node node, DWORD openFlags, HWND parent) {
+  return OpenDevice(node.DeviceId().c_str(), openFlags, parent);
+}
+
 NRefPtr<NDiDevice> NDiDevices::CreateDevice(const wchar_t* name, const wchar_t* description,
                                             DWORD creationFlags, const GUID* classGuid, HWND parent) {
   const NGuid deviceClass = classGuid ? NGuid(*classGuid) : ListClass();

@@ -4,6 +4,7 @@
 
 #include "native/core/NRefCount.h"
 #include "native/core/NRefPtr.h"
+#include "native/hardware/NHardwareTree.h"
 #include "native/text/NGuid.h"
 
 #include <windows.h>
@@ -57,6 +58,8 @@ public:
   // The device with the instance id, added to the set unless it is in it already. Throws
   // SetupApiException when the device cannot be opened.
   NRefPtr<NDiDevice> OpenDevice(const wchar_t* instanceId, DWORD openFlags, HWND parent);
+  // The device of a hardware-tree node, by the node's device instance id, as above.
+  NRefPtr<NDiDevice> OpenDevice(NHardwareTree::Node node, DWORD openFlags, HWND parent);
   // A new device element (SetupDiCreateDeviceInfoW) of the class, or of ListClass() when
   // classGuid is null. Throws SetupApiException when it cannot be made.
   NRefPtr<NDiDevice> CreateDevice(const wchar_t* name, const wchar_t* description, DWORD creationFlags,

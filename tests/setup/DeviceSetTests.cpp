@@ -7,6 +7,7 @@
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
 
+#include "tests/support/FakeDeviceTree.h"
 #include "tests/support/SetupApiOverride.h"
 #include "tests/support/TestDevice.h"
 
@@ -20,6 +21,7 @@
 
 using namespace Tavrin::Native;
 using TestSupport::BatteryClass;
+using TestSupport::FakeDeviceTree;
 using TestSupport::SetupApiOverride;
 using TestSupport::TestBattery;
 using TestSupport::TestDevice;
@@ -102,6 +104,27 @@ TEST(NDiDevicesOpen, OpensByIdInAnyCaseAndFindsTheDeviceAgain) {
 
   // A device that is in the set already is not added twice.
   set->OpenDevice(battery.InstanceId().c_str(), 0, nullptr);
+  EXPECT_EQ(set->Count(), 1u);
+}
+
+TEST(NDiDevicesOpen, OpensTheDeviceOfAHardwareTreeNode) {
+  TestBattery battery;
+  FakeDeviceTree tree;
+  const DEVINST known = tree.Add(0x200, FakeDeviceTree::RootHandle, Lower(battery.InstanceId()));
+  const DEVINST unknown = tree.Add(0x201, FakeDeviceTree::RootHandle, L"ROOT\\BATTERY\\9999");
+  const DEVINST gone = tree.Add(0x202, FakeDeviceTree::RootHandle, battery.InstanceId());
+  tree.Remove(gone);
+  NRefPtr<NDiDevices> set = EmptyBatterySet();
+
+  NRefPtr<NDiDevice> device = set->OpenDevice(NHardwareTree::Node(known), 0, nullptr);
+  ASSERT_FALSE(device.IsNull());
+  EXPECT_EQ(device->InstanceId(), battery.InstanceId());
+  EXPECT_EQ(set->Count(), 1u);
+
+  EXPECT_EQ(SetupApiCode([&] { set->OpenDevice(NHardwareTree::Node(unknown), 0, nullptr); }),
+            static_cast<long>(0x800F020B));
+  // A stale node has no id: there is nothing to open.
+  EXPECT_NE(SetupApiCode([&] { set->OpenDevice(NHardwareTree::Node(gone), 0, nullptr); }), 0);
   EXPECT_EQ(set->Count(), 1u);
 }
 
