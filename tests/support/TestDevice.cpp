@@ -15,37 +15,30 @@ namespace {
 } // namespace
 
 TestDevice::TestDevice(const GUID& classGuid, const wchar_t* rootName, const wchar_t* hardwareId) {
-  set = SetupDiCreateDeviceInfoList(&classGuid, nullptr);
-  if (set == INVALID_HANDLE_VALUE)
+  set.Reset(SetupDiCreateDeviceInfoList(&classGuid, nullptr));
+  if (!set)
     Fail("SetupDiCreateDeviceInfoList");
   data.cbSize = sizeof(data);
-  if (!SetupDiCreateDeviceInfoW(set, rootName, &classGuid, nullptr, nullptr, DICD_GENERATE_ID, &data)) {
-    SetupDiDestroyDeviceInfoList(set);
+  if (!SetupDiCreateDeviceInfoW(set.Get(), rootName, &classGuid, nullptr, nullptr, DICD_GENERATE_ID, &data))
     Fail("SetupDiCreateDeviceInfoW");
-  }
   // A multi-string: the id and an empty string.
   std::wstring ids = std::wstring(hardwareId) + L'\0' + L'\0';
-  if (!SetupDiSetDeviceRegistryPropertyW(set, &data, SPDRP_HARDWAREID,
+  if (!SetupDiSetDeviceRegistryPropertyW(set.Get(), &data, SPDRP_HARDWAREID,
                                          reinterpret_cast<const BYTE*>(ids.data()),
                                          static_cast<DWORD>(ids.size() * sizeof(wchar_t))) ||
-      !SetupDiRegisterDeviceInfo(set, &data, 0, nullptr, nullptr, nullptr)) {
-    SetupDiDestroyDeviceInfoList(set);
+      !SetupDiRegisterDeviceInfo(set.Get(), &data, 0, nullptr, nullptr, nullptr))
     Fail("registering the device");
-  }
   registered = true;
   wchar_t id[MAX_DEVICE_ID_LEN];
-  if (SetupDiGetDeviceInstanceIdW(set, &data, id, MAX_DEVICE_ID_LEN, nullptr))
+  if (SetupDiGetDeviceInstanceIdW(set.Get(), &data, id, MAX_DEVICE_ID_LEN, nullptr))
     instanceId = id;
 }
 
 void TestDevice::Remove() {
-  if (registered && SetupDiRemoveDevice(set, &data))
+  if (registered && SetupDiRemoveDevice(set.Get(), &data))
     registered = false;
 }
 
-TestDevice::~TestDevice() {
-  Remove();
-  SetupDiDestroyDeviceInfoList(set);
-}
+TestDevice::~TestDevice() { Remove(); }
 
 } // namespace TestSupport

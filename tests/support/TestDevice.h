@@ -2,6 +2,8 @@
 // A device registered in the test prefix through the Setup API for the length of a test, and
 // removed again when the object goes. Under Wine every registered device counts as present.
 
+#include "native/core/NUniqueHandle.h"
+
 #include <windows.h>
 
 #include <cfgmgr32.h>
@@ -26,7 +28,7 @@ public:
   void Remove();
 
 private:
-  HDEVINFO set = INVALID_HANDLE_VALUE;
+  Tavrin::Native::NDeviceInfoSetHandle set;
   SP_DEVINFO_DATA data{};
   std::wstring instanceId;
   bool registered = false;
