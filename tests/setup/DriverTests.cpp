@@ -58,6 +58,15 @@ struct DeviceWithInf {
         device(set->OpenDevice(registered.InstanceId().c_str(), 0, nullptr)) {
     inf.UseFor(set->Handle(), device->Data());
   }
+  // An installed driver leaves its driver key and a copy of the INF in the system's inf folder.
+  ~DeviceWithInf() {
+    try {
+      TestInf::RemoveInstalledCopy(NDiRegDriver(device.Get(), DICS_FLAG_GLOBAL, 0).infPath);
+    } catch (const Exception&) {
+      // No driver key: nothing was installed.
+    }
+    SetupDiDeleteDevRegKey(set->Handle(), device->Data(), DICS_FLAG_GLOBAL, 0, DIREG_DRV);
+  }
 
   NRefPtr<NDiDrivers> CompatibleList() {
     NRefPtr<NDiDrivers> list = device->BuildDriverList(false);
@@ -163,7 +172,6 @@ TEST(NDiDrivers, BestDriverIsSelectedInstalledAndFoundAgain) {
   found = list->Find(installed);
   ASSERT_FALSE(found.IsNull());
   EXPECT_TRUE(found->IsSameDriver(*first));
-  SetupDiDeleteDevRegKey(fixture.set->Handle(), fixture.device->Data(), DICS_FLAG_GLOBAL, 0, DIREG_DRV);
 }
 
 TEST(NDiDrivers, FindInstalledNeedsADriverKey) {
@@ -508,6 +516,46 @@ TEST(NDiDriverDetail, UnterminatedTextsAndIdsOutsideTheRecordAreNotReadPastIt) {
     crafted.fillError = f.fillError;
     EXPECT_EQ(ThrownCode([&] { driver->Detail(); }), f.code);
   }
+}
+
+// Class lists fail under Wine: a scripted class list of the set stands in, holding the device's
+// compatible drivers (their records and details come from the device's real list).
+struct StandInClassList {
+  SP_DEVINFO_DATA* device = nullptr;
+} standIn;
+
+BOOL WINAPI StandInEnumDriverInfo(HDEVINFO set, PSP_DEVINFO_DATA device, DWORD type, DWORD index,
+                                  PSP_DRVINFO_DATA_W driver) {
+  if (!device && type == SPDIT_CLASSDRIVER)
+    return SetupDiEnumDriverInfoW(set, standIn.device, SPDIT_COMPATDRIVER, index, driver);
+  return SetupDiEnumDriverInfoW(set, device, type, index, driver);
+}
+
+BOOL WINAPI StandInDriverDetail(HDEVINFO set, PSP_DEVINFO_DATA device, PSP_DRVINFO_DATA_W driver,
+                                PSP_DRVINFO_DETAIL_DATA_W detail, DWORD size, PDWORD required) {
+  return SetupDiGetDriverInfoDetailW(set, device ? device : standIn.device, driver, detail, size, required);
+}
+
+TEST(NDiDrivers, AClassDriverIsInstalledWhenADeviceOfTheSetRecordsIt) {
+  DeviceWithInf fixture(
+      {L"TAVRIN\\ID1"}, L"tavrin16.inf",
+      {{Description, L"TAVRIN\\ID1", {}}, {L"Second Choice", L"TAVRIN\\ID9", {L"TAVRIN\\ID1"}}});
+  NRefPtr<NDiDrivers> compatible = fixture.CompatibleList();
+  ASSERT_TRUE(fixture.device->CallClassInstaller(DIF_SELECTBESTCOMPATDRV, false));
+  ASSERT_TRUE(compatible->SelectedDriver()->Install());
+  {
+    NRegistryKey driverKey(fixture.device->OpenDriverKey(KEY_SET_VALUE, DICS_FLAG_GLOBAL, 0));
+    ASSERT_TRUE(driverKey.SetString(NDiRegDriver::DriverDescValue, Description));
+  }
+  SetupApiOverride table;
+  standIn.device = fixture.device->Data();
+  table.Table().SetupDiEnumDriverInfoW = &StandInEnumDriverInfo;
+  table.Table().SetupDiGetDriverInfoDetailW = &StandInDriverDetail;
+  NRefPtr<NDiDrivers> classList = new NDiDrivers(fixture.set.Get(), nullptr, SPDIT_CLASSDRIVER);
+  ASSERT_EQ(classList->Count(), 2u);
+  EXPECT_TRUE(classList->Driver(0)->IsInstalled(DICS_FLAG_GLOBAL, 0));
+  EXPECT_FALSE(classList->Driver(1)->IsInstalled(DICS_FLAG_GLOBAL, 0));
+  EXPECT_TRUE(classList->FindInstalled(DICS_FLAG_GLOBAL, 0).IsNull());
 }
 
 // A class list the platform cannot build, made over a set whose enumeration is scripted empty.
