@@ -16,7 +16,7 @@ namespace Native {
 
 namespace {
 
-// The counts and longest sizes of a key, all 0 when the key cannot be queried.
+// The counts and longest sizes of a key.
 struct KeyInfo {
   DWORD subKeys = 0;
   DWORD longestSubKey = 0; // characters, terminator excluded
@@ -26,12 +26,21 @@ struct KeyInfo {
   DWORD largestData = 0;      // bytes
 };
 
-KeyInfo QueryInfo(HKEY key) {
-  KeyInfo info;
+// False, with every field 0, when the key cannot be queried (no key, no right to query it, a
+// key deleted meanwhile).
+bool QueryInfo(HKEY key, KeyInfo& info) {
+  info = KeyInfo();
   if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &info.subKeys, &info.longestSubKey, &info.longestClass,
                        &info.values, &info.longestValueName, &info.largestData, nullptr,
-                       nullptr) != ERROR_SUCCESS)
-    info = KeyInfo();
+                       nullptr) == ERROR_SUCCESS)
+    return true;
+  info = KeyInfo();
+  return false;
+}
+
+KeyInfo QueryInfo(HKEY key) {
+  KeyInfo info;
+  QueryInfo(key, info);
   return info;
 }
 
@@ -52,17 +61,29 @@ bool MakeRoom(std::wstring& text, DWORD length) {
 // Cuts text to the length a platform call returned, never beyond the room it had.
 void CutTo(std::wstring& text, DWORD length) { text.resize(std::min<std::size_t>(length, text.size())); }
 
-// One subkey by index, with its class name when className is not null.
+// How often a subkey whose name or class grew between the size query and the read is tried again.
+constexpr int MoreDataAttempts = 3;
+
+// One subkey by index, with its class name when className is not null. A name or class that
+// grew since the sizes were asked is read again with the new sizes.
 bool EnumKey(HKEY key, DWORD index, std::wstring& name, std::wstring* className, FILETIME* lastWriteTime) {
-  const KeyInfo info = QueryInfo(key);
-  if (index >= info.subKeys)
-    return false;
-  DWORD nameLength = info.longestSubKey + 1;
-  DWORD classLength = info.longestClass + 1;
-  const bool read =
-      MakeRoom(name, nameLength) && (!className || MakeRoom(*className, classLength)) &&
-      RegEnumKeyExW(key, index, &name[0], &nameLength, nullptr, className ? &(*className)[0] : nullptr,
-                    className ? &classLength : nullptr, lastWriteTime) == ERROR_SUCCESS;
+  LONG result = ERROR_MORE_DATA;
+  DWORD nameLength = 0;
+  DWORD classLength = 0;
+  for (int attempt = 0; attempt < MoreDataAttempts && result == ERROR_MORE_DATA; ++attempt) {
+    const KeyInfo info = QueryInfo(key);
+    if (index >= info.subKeys)
+      return false;
+    nameLength = info.longestSubKey + 1;
+    classLength = info.longestClass + 1;
+    if (!MakeRoom(name, nameLength) || (className && !MakeRoom(*className, classLength))) {
+      result = ERROR_NOT_ENOUGH_MEMORY;
+      break;
+    }
+    result = RegEnumKeyExW(key, index, &name[0], &nameLength, nullptr, className ? &(*className)[0] : nullptr,
+                           className ? &classLength : nullptr, lastWriteTime);
+  }
+  const bool read = result == ERROR_SUCCESS;
   CutTo(name, read ? nameLength : 0);
   if (className)
     CutTo(*className, read ? classLength : 0);
@@ -145,17 +166,33 @@ bool NRegistryKey::Close() {
   return closed;
 }
 
-DWORD NRegistryKey::SubKeyCount() const { return QueryInfo(handle).subKeys; }
+DWORD NRegistryKey::SubKeyCount() const {
+  KeyInfo info;
+  return QueryInfo(handle, info) ? info.subKeys : NoCount;
+}
 
-DWORD NRegistryKey::ValueCount() const { return QueryInfo(handle).values; }
+DWORD NRegistryKey::ValueCount() const {
+  KeyInfo info;
+  return QueryInfo(handle, info) ? info.values : NoCount;
+}
 
 bool NRegistryKey::IsEmpty() const {
-  const KeyInfo info = QueryInfo(handle);
-  return info.subKeys == 0 && info.values == 0;
+  KeyInfo info;
+  return QueryInfo(handle, info) && info.subKeys == 0 && info.values == 0;
 }
 
 bool NRegistryKey::EnumSubKey(DWORD index, std::wstring& name, FILETIME* lastWriteTime) const {
   return EnumKey(handle, index, name, nullptr, lastWriteTime);
+}
+
+bool NRegistryKey::NextSubKey(DWORD& index, std::wstring& name) const {
+  for (;; ++index) {
+    if (EnumKey(handle, index, name, nullptr, nullptr))
+      return true;
+    KeyInfo info;
+    if (!QueryInfo(handle, info) || index >= info.subKeys)
+      return false;
+  }
 }
 
 bool NRegistryKey::EnumSubKey(DWORD index, std::wstring& name, std::wstring& className,
@@ -203,9 +240,10 @@ bool NRegistryKey::QueryString(const wchar_t* name, std::wstring& text) const {
     text.clear();
     return false;
   }
-  // Only whole characters count, and the last of them is taken to be the terminator.
-  const DWORD characters = std::min(read, size) / sizeof(wchar_t);
-  CutTo(text, characters ? characters - 1 : 0);
+  // Whole characters only, up to the first terminator: installers write strings without one,
+  // with several, or with text after one.
+  CutTo(text, std::min(read, size) / sizeof(wchar_t));
+  CutTo(text, static_cast<DWORD>(std::min<std::size_t>(text.find(L'\0'), text.size())));
   return true;
 }
 

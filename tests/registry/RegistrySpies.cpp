@@ -5,6 +5,7 @@ namespace RegistryTests {
 namespace {
 OpenKeySpy* openKey = nullptr;
 CloseKeySpy* closeKey = nullptr;
+EnumKeySpy* enumKey = nullptr;
 EnumValueSpy* enumValue = nullptr;
 QueryValueSpy* queryValue = nullptr;
 
@@ -26,6 +27,19 @@ CloseKeySpy::~CloseKeySpy() { closeKey = nullptr; }
 LONG WINAPI CloseKeySpy::Call(HKEY key) {
   closeKey->Enter();
   return closeKey->Original<decltype(RegCloseKey)>()(key);
+}
+
+EnumKeySpy::EnumKeySpy() : ImportSpy(L"advapi32.dll", "RegEnumKeyExW", reinterpret_cast<void*>(&Call)) {
+  enumKey = this;
+}
+EnumKeySpy::~EnumKeySpy() { enumKey = nullptr; }
+LONG WINAPI EnumKeySpy::Call(HKEY key, DWORD index, wchar_t* name, DWORD* nameLength, DWORD* reserved,
+                             wchar_t* className, DWORD* classLength, FILETIME* lastWriteTime) {
+  enumKey->Enter();
+  if (enumKey->failIndex >= 0 && index == DWORD(enumKey->failIndex))
+    return enumKey->failWith;
+  return enumKey->Original<decltype(RegEnumKeyExW)>()(key, index, name, nameLength, reserved, className,
+                                                      classLength, lastWriteTime);
 }
 
 EnumValueSpy::EnumValueSpy() : ImportSpy(L"advapi32.dll", "RegEnumValueW", reinterpret_cast<void*>(&Call)) {

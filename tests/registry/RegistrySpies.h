@@ -19,6 +19,16 @@ struct CloseKeySpy : ImportSpy {
   static LONG WINAPI Call(HKEY key);
 };
 
+// RegEnumKeyExW; the call for failIndex (when set) fails with failWith instead of reading.
+struct EnumKeySpy : ImportSpy {
+  EnumKeySpy();
+  ~EnumKeySpy();
+  static LONG WINAPI Call(HKEY key, DWORD index, wchar_t* name, DWORD* nameLength, DWORD* reserved,
+                          wchar_t* className, DWORD* classLength, FILETIME* lastWriteTime);
+  long failIndex = -1;
+  LONG failWith = ERROR_ACCESS_DENIED;
+};
+
 struct EnumValueSpy : ImportSpy {
   EnumValueSpy();
   ~EnumValueSpy();
