@@ -22,10 +22,9 @@ void DataProvider::CollectMonitorsInfo(MonitorCollection& monitors) {
       Display().EnumDisplaySettingsEx(adapter.DeviceName, ENUM_REGISTRY_SETTINGS, &settings, 0);
     if (!(adapter.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP))
       continue;
-    std::unique_ptr<Monitor> monitor(new Monitor(
+    // The collection owns the monitor from the call on, also when it fails to take it.
+    monitors.Add(new Monitor(
         settings.dmPelsWidth, settings.dmPelsHeight, static_cast<uint32_t>(settings.dmPosition.x),
         static_cast<uint32_t>(settings.dmPosition.y), settings.dmBitsPerPel, settings.dmDisplayFrequency));
-    monitors.Add(monitor.get());
-    monitor.release(); // the collection owns it now
   }
 }
