@@ -1,8 +1,6 @@
 #include "provider/DataProvider.h"
 #include "provider/DisplayFunctions.h"
 
-#include <memory>
-
 DisplayFunctions& Display() {
   static DisplayFunctions table = {EnumDisplayDevicesW, EnumDisplaySettingsExW};
   return table;
