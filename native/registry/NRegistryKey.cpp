@@ -214,11 +214,11 @@ bool NRegistryKey::NextSubKey(DWORD& index, std::wstring& name) const {
       return true;
     if (lastError == ERROR_NO_MORE_ITEMS)
       return false;
-    // Unreadable below the count: go on while the key still has entries past this one.
+    // Unreadable below the count: the next index says whether the listing goes on.
     LONG counted = ERROR_SUCCESS;
-    const KeyInfo info = QueryInfo(handle, counted);
-    if (counted != ERROR_SUCCESS || index + 1 >= info.subKeys) {
-      lastError = counted != ERROR_SUCCESS ? counted : ERROR_NO_MORE_ITEMS;
+    QueryInfo(handle, counted);
+    if (counted != ERROR_SUCCESS) {
+      lastError = counted;
       return false;
     }
   }
