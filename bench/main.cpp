@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -163,6 +164,34 @@ Measured MeasureSize(const Sizes& sizes) {
                              [&] { rawRecords = RawMachine(); }});
     Check(records == static_cast<size_t>(rawRecords), "processor records");
   }
+  {
+    // Filling a collection, as many items as documents: the data model's against a bare list and
+    // hash index of the same items.
+    std::vector<CString> keys;
+    for (int i = 0; i < sizes.files; ++i)
+      keys.push_back(CString(L".t" + std::to_wstring(i)));
+    int filled = 0;
+    measured.rows["collection"] =
+        Medians(sizes.runs, {[&] {
+                               DocumentTypeInfoCollection documents;
+                               CollectionBase<DocumentTypeInfo>& collection = documents;
+                               for (const CString& key : keys)
+                                 collection.Add(new DocumentTypeInfo(key));
+                               filled = documents.GetCount();
+                             },
+                             [&] {
+                               std::vector<DocumentTypeInfo*> list;
+                               std::unordered_map<std::wstring, DocumentTypeInfo*> index;
+                               for (const CString& key : keys) {
+                                 DocumentTypeInfo* item = new DocumentTypeInfo(key);
+                                 list.push_back(item);
+                                 index.emplace(item->GetKey().Str(), item);
+                               }
+                               for (DocumentTypeInfo* item : list)
+                                 delete item;
+                             }});
+    Check(filled == sizes.files, "collection sizes");
+  }
   PROCESS_MEMORY_COUNTERS memory{};
   memory.cb = sizeof(memory);
   if (GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory)))
@@ -253,6 +282,7 @@ const RowKind Kinds[] = {
     {"applications", "applications", {"RegEnumKeyExW, RegOpenKeyExW, RegQueryValueExW"}},
     {"recent", "recent documents", {"a new shell link object per shortcut"}},
     {"machine", "machine information", {"the same system calls"}},
+    {"collection", "collection fill", {"a vector and a hash index of the same items"}},
 };
 
 void PrintReport(const Sizes& sizes, const std::vector<Measured>& measured) {
