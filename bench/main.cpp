@@ -164,6 +164,12 @@ Measured MeasureSize(const Sizes& sizes) {
                              [&] { rawRecords = RawMachine(); }});
     Check(records == static_cast<size_t>(rawRecords), "processor records");
   }
+  // The peak of the collectors' work, before the collection fill below, whose items are not
+  // a collector's.
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof(memory);
+  if (GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory)))
+    measured.peakMb = static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0);
   {
     // Filling a collection, as many items as documents: the data model's against a bare list and
     // hash index of the same items.
@@ -192,10 +198,6 @@ Measured MeasureSize(const Sizes& sizes) {
                              }});
     Check(filled == sizes.files, "collection sizes");
   }
-  PROCESS_MEMORY_COUNTERS memory{};
-  memory.cb = sizeof(memory);
-  if (GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory)))
-    measured.peakMb = static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0);
   return measured;
 }
 
