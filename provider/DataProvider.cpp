@@ -33,8 +33,3 @@ DataProvider& DataProvider::operator=(const DataProvider& other) {
 }
 
 void DataProvider::SetCancelCallback(void (*callback)()) { m_cancelCallback = callback; }
-
-void DataProvider::Poll() const {
-  if (m_cancelCallback)
-    m_cancelCallback();
-}
