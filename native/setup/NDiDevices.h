@@ -17,9 +17,12 @@
 namespace Tavrin {
 namespace Native {
 
+class IClassInstallParams;
 class NDiDevice;
 class NDiInterface;
 class NDiInterfaceDetail;
+class NDiDeviceInstallParams;
+class NDiDrivers;
 
 class NDiDevices : public NRefCount {
 public:
@@ -97,6 +100,15 @@ public:
   // path regardless of case, or NotFound.
   DWORD IndexOfInterface(const wchar_t* devicePath);
   DWORD IndexOfInterface(const NDiInterfaceDetail& detail);
+  // The set's own install parameters (no device).
+  NRefPtr<NDiDeviceInstallParams> InstallParams();
+  // Class-installer calls for the whole set, as those of NDiDevice.
+  void SetClassInstallParams(const IClassInstallParams& params);
+  bool CallClassInstaller(DI_FUNCTION function, bool quiet);
+  bool ApplyClassInstallParams(const IClassInstallParams& params, bool quiet);
+
+  // Builds the set's class driver list. Throws SetupApiException when the platform cannot.
+  NRefPtr<NDiDrivers> BuildDriverList();
 
 private:
   // An empty set for SelectByHardwareIds and Except: of this set's class when it can be told,
