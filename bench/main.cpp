@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -106,6 +108,39 @@ int wmain(int argc, wchar_t** argv) {
     const double rawMs = MedianMs(runs, [&] { rawRecords = RawMachine(); });
     Check(records == static_cast<size_t>(rawRecords), "processor records");
     Row("machine information", "this machine", providerMs, rawMs);
+  }
+  {
+    // Filling a collection: the data model's against a bare list and hash index of the same
+    // items, and the model's time for four times the items (about 4 when filling is linear).
+    const int items = quick ? 10000 : 100000;
+    std::vector<CString> keys;
+    for (int i = 0; i < items; ++i)
+      keys.push_back(CString(L".t" + std::to_wstring(i)));
+    const auto fill = [&](int count) {
+      DocumentTypeInfoCollection documents;
+      CollectionBase<DocumentTypeInfo>& collection = documents;
+      for (int i = 0; i < count; ++i)
+        collection.Add(new DocumentTypeInfo(keys[static_cast<size_t>(i)]));
+      Check(documents.GetCount() == count, "collection sizes");
+    };
+    const double modelMs = MedianMs(runs, [&] { fill(items); });
+    const double quarterMs = MedianMs(runs, [&] { fill(items / 4); });
+    const double rawMs = MedianMs(runs, [&] {
+      std::vector<DocumentTypeInfo*> list;
+      std::unordered_map<std::wstring, DocumentTypeInfo*> index;
+      for (int i = 0; i < items; ++i) {
+        DocumentTypeInfo* item = new DocumentTypeInfo(keys[static_cast<size_t>(i)]);
+        list.push_back(item);
+        index.emplace(item->GetKey().Str(), item);
+      }
+      for (DocumentTypeInfo* item : list)
+        delete item;
+    });
+    char size[64];
+    std::snprintf(size, sizeof(size), "%d items", items);
+    Row("collection fill", size, modelMs, rawMs);
+    std::printf("%-22s %-22s %10.2f %10.2f %8.2fx\n", "collection growth", "4x the items", modelMs, quarterMs,
+                quarterMs > 0 ? modelMs / quarterMs : 0.0);
   }
   return failed ? 1 : 0;
 }
