@@ -19,7 +19,7 @@ constexpr DWORD DescriptionLength = 256;
 } // namespace
 
 NGuid::NGuid(const wchar_t* classText) : GUID{} {
-  if (classText[0] == 0)
+  if (!classText || classText[0] == 0)
     return;
   if (classText[0] == L'{') {
     // A text the parser rejects gives GUID_NULL, not whatever the parser left behind.
