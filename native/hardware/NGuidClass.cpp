@@ -12,7 +12,7 @@ namespace Tavrin {
 namespace Native {
 
 namespace {
-// The platform's limits: a class name (ClassNameLength) and a description (DescriptionLength), in
+// The platform's limits: a class name (MAX_CLASS_NAME_LEN) and a description (LINE_LEN), in
 // characters with the terminator.
 constexpr DWORD ClassNameLength = 32;
 constexpr DWORD DescriptionLength = 256;
