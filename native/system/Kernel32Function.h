@@ -1,18 +1,25 @@
 #pragma once
-// A kernel32 function that older systems lack, looked up by name at run time; null when the
-// system has none. kernel32.dll is mapped into every process, so it needs no load and no release.
+// A function of a system module that older systems lack, looked up by name at run time; null when
+// the system has none. kernel32.dll and ntdll.dll are mapped into every process, so they need no
+// load and no release.
 
 #include <windows.h>
 
 namespace Tavrin {
 namespace Native {
 
-template <class F> F Kernel32Function(const char* name) {
-  HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
-  if (!kernel32)
+template <class F> F MappedModuleFunction(const wchar_t* moduleName, const char* name) {
+  HMODULE module = GetModuleHandleW(moduleName);
+  if (!module)
     return nullptr;
-  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(kernel32, name)));
+  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
+
+template <class F> F Kernel32Function(const char* name) {
+  return MappedModuleFunction<F>(L"kernel32.dll", name);
+}
+
+template <class F> F NtdllFunction(const char* name) { return MappedModuleFunction<F>(L"ntdll.dll", name); }
 
 } // namespace Native
 } // namespace Tavrin
