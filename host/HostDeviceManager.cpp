@@ -3,32 +3,9 @@
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
 
-#include <cfgmgr32.h>
-
 using Tavrin::Native::NDiDevice;
 using Tavrin::Native::NDiDevices;
 using Tavrin::Native::NRefPtr;
-
-namespace {
-
-std::wstring TextProperty(NDiDevice& device, DWORD property) {
-  wchar_t text[512] = L"";
-  if (!SetupDiGetDeviceRegistryPropertyW(device.SetHandle(), device.Data(), property, nullptr,
-                                         reinterpret_cast<BYTE*>(text), sizeof(text) - sizeof(wchar_t),
-                                         nullptr))
-    return std::wstring();
-  text[511] = L'\0';
-  return text;
-}
-
-std::wstring InstanceId(NDiDevice& device) {
-  wchar_t id[MAX_DEVICE_ID_LEN] = L"";
-  if (!SetupDiGetDeviceInstanceIdW(device.SetHandle(), device.Data(), id, MAX_DEVICE_ID_LEN, nullptr))
-    return std::wstring();
-  return id;
-}
-
-} // namespace
 
 HostDeviceManager::~HostDeviceManager() { Shutdown(); }
 
@@ -49,11 +26,11 @@ void HostDeviceManager::Refresh() {
     NRefPtr<NDiDevice> device = present->Device(index);
     if (device.IsNull())
       break;
-    std::wstring description = TextProperty(*device, SPDRP_FRIENDLYNAME);
+    std::wstring description = device->GetPropertyString(SPDRP_FRIENDLYNAME);
     if (description.empty())
-      description = TextProperty(*device, SPDRP_DEVICEDESC);
-    devices.emplace_back(new DeviceInfo(InstanceId(*device).c_str(),
-                                        TextProperty(*device, SPDRP_CLASS).c_str(), description.c_str()));
+      description = device->GetPropertyString(SPDRP_DEVICEDESC);
+    devices.emplace_back(new DeviceInfo(device->InstanceId().c_str(),
+                                        device->GetPropertyString(SPDRP_CLASS).c_str(), description.c_str()));
   }
   listed = true;
 }

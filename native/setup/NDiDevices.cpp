@@ -3,7 +3,9 @@
 #include "native/core/Exception.h"
 #include "native/core/Trace.h"
 #include "native/setup/NDiDevice.h"
+#include "native/setup/SetupApi.h"
 
+#include <cwchar>
 #include <memory>
 
 namespace Tavrin {
@@ -17,25 +19,48 @@ NDiDevices::NDiDevices(const GUID* classGuid, DWORD flags, const wchar_t* enumer
     keptClass.reset(new GUID(classGuid ? *classGuid : GUID{}));
   if (enumerator && !*enumerator)
     enumerator = nullptr;
-  handle = SetupDiGetClassDevsW(classGuid, enumerator, parent, flags);
+  handle = SetupApi().SetupDiGetClassDevsW(classGuid, enumerator, parent, flags);
   if (handle == INVALID_HANDLE_VALUE)
     throw SetupApiException();
   interfaceClass = keptClass.release();
 }
 
+NDiDevices::NDiDevices(const GUID* classGuid, HWND parent) {
+  handle = SetupApi().SetupDiCreateDeviceInfoList(classGuid, parent);
+  if (handle == INVALID_HANDLE_VALUE)
+    throw SetupApiException();
+}
+
 NDiDevices::~NDiDevices() {
   delete interfaceClass;
-  if (IsValid() && !SetupDiDestroyDeviceInfoList(handle))
+  if (IsValid() && !SetupApi().SetupDiDestroyDeviceInfoList(handle))
     Trace(L"NDiDevices::~NDiDevices (SetupDiDestroyDeviceInfoList failed : %lu)\n", GetLastError());
 }
 
-GUID NDiDevices::InterfaceClass() const { return interfaceClass ? *interfaceClass : GUID{}; }
+GUID NDiDevices::InterfaceClass() const {
+  if (!interfaceClass) {
+    // Made first: looking up its text changes the thread's last error.
+    SetupApiException error(static_cast<DWORD>(ERROR_NO_ASSOCIATED_CLASS), nullptr);
+    SetLastError(ERROR_NO_ASSOCIATED_CLASS);
+    throw error;
+  }
+  return *interfaceClass;
+}
+
+GUID NDiDevices::ListClass() const {
+  GUID listClass{};
+  if (!SetupApi().SetupDiGetDeviceInfoListClass(handle, &listClass))
+    throw SetupApiException();
+  return listClass;
+}
+
+GUID NDiDevices::ClassGuid() const { return interfaceClass ? *interfaceClass : ListClass(); }
 
 DWORD NDiDevices::Count() const {
   SP_DEVINFO_DATA local{};
   local.cbSize = sizeof(local);
   DWORD index = 0;
-  while (SetupDiEnumDeviceInfo(handle, index, &local))
+  while (SetupApi().SetupDiEnumDeviceInfo(handle, index, &local))
     ++index;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_MORE_ITEMS)
@@ -45,12 +70,88 @@ DWORD NDiDevices::Count() const {
 
 NRefPtr<NDiDevice> NDiDevices::Device(DWORD index) {
   NRefPtr<NDiDevice> device(new NDiDevice(this));
-  if (SetupDiEnumDeviceInfo(handle, index, device->Data()))
+  if (SetupApi().SetupDiEnumDeviceInfo(handle, index, device->Data()))
     return device;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_MORE_ITEMS)
     throw SetupApiException(error, nullptr);
   return NRefPtr<NDiDevice>();
+}
+
+NRefPtr<NDiDevice> NDiDevices::SelectedDevice() {
+  NRefPtr<NDiDevice> device(new NDiDevice(this));
+  if (SetupApi().SetupDiGetSelectedDevice(handle, device->Data()))
+    return device;
+  const DWORD error = GetLastError();
+  if (error != ERROR_NO_DEVICE_SELECTED)
+    throw SetupApiException(error, nullptr);
+  return NRefPtr<NDiDevice>();
+}
+
+NRefPtr<NDiDevice> NDiDevices::OpenDevice(const wchar_t* instanceId, DWORD openFlags, HWND parent) {
+  NRefPtr<NDiDevice> device(new NDiDevice(this));
+  if (!SetupApi().SetupDiOpenDeviceInfoW(handle, instanceId, parent, openFlags, device->Data()))
+    throw SetupApiException();
+  return device;
+}
+
+NRefPtr<NDiDevice> NDiDevices::CreateDevice(const wchar_t* name, const wchar_t* description,
+                                            DWORD creationFlags, const GUID* classGuid, HWND parent) {
+  const GUID deviceClass = classGuid ? *classGuid : ListClass();
+  NRefPtr<NDiDevice> device(new NDiDevice(this));
+  if (!SetupApi().SetupDiCreateDeviceInfoW(handle, name, &deviceClass, description, parent, creationFlags,
+                                           device->Data()))
+    throw SetupApiException();
+  return device;
+}
+
+DWORD NDiDevices::IndexOf(const wchar_t* instanceId) {
+  for (DWORD index = 0;; ++index) {
+    NRefPtr<NDiDevice> device = Device(index);
+    if (device.IsNull())
+      return NotFound;
+    if (_wcsicmp(device->InstanceId().c_str(), instanceId) == 0)
+      return index;
+  }
+}
+
+DWORD NDiDevices::IndexOf(const SP_DEVINFO_DATA& data) const {
+  SP_DEVINFO_DATA local{};
+  local.cbSize = sizeof(local);
+  for (DWORD index = 0; SetupApi().SetupDiEnumDeviceInfo(handle, index, &local); ++index) {
+    if (local.DevInst == data.DevInst)
+      return index;
+  }
+  return NotFound;
+}
+
+void NDiDevices::AddDevices(NDiDevices& other) {
+  for (DWORD index = 0;; ++index) {
+    NRefPtr<NDiDevice> device = other.Device(index);
+    if (device.IsNull())
+      return;
+    OpenDevice(device->InstanceId().c_str(), 0, nullptr);
+  }
+}
+
+NRefPtr<NDiDevices> NDiDevices::EmptyLike(HWND parent) const {
+  try {
+    const GUID listClass = ListClass();
+    return NRefPtr<NDiDevices>(new NDiDevices(&listClass, parent));
+  } catch (...) {
+    return NRefPtr<NDiDevices>(new NDiDevices(nullptr, parent));
+  }
+}
+
+NRefPtr<NDiDevices> NDiDevices::Except(NRefPtr<NDiDevices> other, HWND parent) {
+  NRefPtr<NDiDevices> result = EmptyLike(parent);
+  for (DWORD index = 0;; ++index) {
+    NRefPtr<NDiDevice> device = Device(index);
+    if (device.IsNull())
+      return result;
+    if (other->IndexOf(*device->Data()) == NotFound)
+      result->OpenDevice(device->InstanceId().c_str(), 0, nullptr);
+  }
 }
 
 } // namespace Native

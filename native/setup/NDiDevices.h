@@ -1,6 +1,6 @@
 #pragma once
-// A Setup API device information set, shared through NRefPtr. Devices of the set hold counted
-// references to it, so the set lives until its last device is gone.
+// A Setup API device information set, shared through NRefPtr. Devices and interfaces of the set
+// hold counted references to it, so the set lives until its last element object is gone.
 
 #include "native/core/NRefCount.h"
 #include "native/core/NRefPtr.h"
@@ -9,6 +9,9 @@
 
 #include <setupapi.h>
 
+#include <string>
+#include <vector>
+
 namespace Tavrin {
 namespace Native {
 
@@ -16,26 +19,65 @@ class NDiDevice;
 
 class NDiDevices : public NRefCount {
 public:
+  // The answer of the index searches when nothing matches.
+  static constexpr DWORD NotFound = 0xFFFFFFFF;
+
   // Holds no set and is never valid.
   NDiDevices();
   // The devices of a setup class (SetupDiGetClassDevsW); flags pass unchanged, an empty enumerator
   // counts as none. Throws SetupApiException when the set cannot be built.
   NDiDevices(const GUID* classGuid, DWORD flags, const wchar_t* enumerator, HWND parent);
+  // An empty set (SetupDiCreateDeviceInfoList), restricted to the class when one is given.
+  // Throws SetupApiException when the set cannot be made.
+  NDiDevices(const GUID* classGuid, HWND parent);
   // Never throws: a set that cannot be destroyed is reported through Trace.
   ~NDiDevices() override;
 
   bool IsValid() const { return handle != INVALID_HANDLE_VALUE; }
   HDEVINFO Handle() const { return handle; }
-  // The interface class the set was made for (DIGCF_DEVICEINTERFACE), or GUID_NULL.
+  // The interface class the set was made for (DIGCF_DEVICEINTERFACE; GUID_NULL when it was made
+  // for none). A set made without DIGCF_DEVICEINTERFACE has none: the thread's last error becomes
+  // ERROR_NO_ASSOCIATED_CLASS and SetupApiException is thrown.
   GUID InterfaceClass() const;
+  // The setup class the set is restricted to (GUID_NULL for none). Throws SetupApiException when
+  // the platform cannot tell.
+  GUID ListClass() const;
+  // The kept interface class of an interface set, else ListClass().
+  GUID ClassGuid() const;
 
   // The number of devices in the set. Throws SetupApiException when enumerating fails.
   DWORD Count() const;
   // The device at an index in the set's order, or null past the last one. Throws
   // SetupApiException when enumerating fails for another reason.
   NRefPtr<NDiDevice> Device(DWORD index);
+  // The set's selected device, or null when none is selected; any other failure throws
+  // SetupApiException.
+  NRefPtr<NDiDevice> SelectedDevice();
+  // The device with the instance id, added to the set unless it is in it already. Throws
+  // SetupApiException when the device cannot be opened.
+  NRefPtr<NDiDevice> OpenDevice(const wchar_t* instanceId, DWORD openFlags, HWND parent);
+  // A new device element (SetupDiCreateDeviceInfoW) of the class, or of ListClass() when
+  // classGuid is null. Throws SetupApiException when it cannot be made.
+  NRefPtr<NDiDevice> CreateDevice(const wchar_t* name, const wchar_t* description, DWORD creationFlags,
+                                  const GUID* classGuid, HWND parent);
+
+  // The index of the first device whose instance id equals the text regardless of case, or
+  // NotFound.
+  DWORD IndexOf(const wchar_t* instanceId);
+  // The index of the first device with the same device node (DevInst), or NotFound.
+  DWORD IndexOf(const SP_DEVINFO_DATA& data) const;
+
+  // Opens every device of the other set into this one, by instance id.
+  void AddDevices(NDiDevices& other);
+  // A new set of the same class (or without class when the class cannot be told) holding the
+  // devices of this set that the other set does not hold.
+  NRefPtr<NDiDevices> Except(NRefPtr<NDiDevices> other, HWND parent);
 
 private:
+  // An empty set for SelectByHardwareIds and Except: of this set's class when it can be told,
+  // else without class.
+  NRefPtr<NDiDevices> EmptyLike(HWND parent) const;
+
   HDEVINFO handle = INVALID_HANDLE_VALUE;
   GUID* interfaceClass = nullptr;
 };

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cfgmgr32.h>
 #include <cstring>
 
 using namespace Tavrin::Native;
@@ -19,10 +18,15 @@ NRefPtr<NDiDevices> Batteries(const wchar_t* enumerator = nullptr) {
   return NRefPtr<NDiDevices>(new NDiDevices(&BatteryClass, DIGCF_PRESENT, enumerator, nullptr));
 }
 
-std::wstring InstanceId(NDiDevice& device) {
-  wchar_t id[MAX_DEVICE_ID_LEN] = L"";
-  SetupDiGetDeviceInstanceIdW(device.SetHandle(), device.Data(), id, MAX_DEVICE_ID_LEN, nullptr);
-  return id;
+// A set made without DIGCF_DEVICEINTERFACE keeps no interface class.
+void ExpectNoInterfaceClass(NDiDevices& set) {
+  try {
+    set.InterfaceClass();
+    ADD_FAILURE() << "no exception";
+  } catch (SetupApiException& e) {
+    EXPECT_EQ(e.code, static_cast<long>(0x800F0200));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_ASSOCIATED_CLASS));
+  }
 }
 
 } // namespace
@@ -31,7 +35,7 @@ TEST(NDiDevices, DefaultHoldsNoSet) {
   NRefPtr<NDiDevices> none(new NDiDevices());
   EXPECT_FALSE(none->IsValid());
   EXPECT_EQ(none->Handle(), INVALID_HANDLE_VALUE);
-  EXPECT_EQ(none->InterfaceClass(), GUID{});
+  ExpectNoInterfaceClass(*none);
 }
 
 TEST(NDiDevices, ClassWithoutDevicesIsEmpty) {
@@ -39,7 +43,7 @@ TEST(NDiDevices, ClassWithoutDevicesIsEmpty) {
   ASSERT_TRUE(set->IsValid());
   EXPECT_EQ(set->Count(), 0u);
   EXPECT_TRUE(set->Device(0).IsNull());
-  EXPECT_EQ(set->InterfaceClass(), GUID{}); // only interface sets keep their class
+  ExpectNoInterfaceClass(*set); // only interface sets keep their class
 }
 
 TEST(NDiDevices, RegisteredDevicesAppearInAFreshSet) {
@@ -58,7 +62,7 @@ TEST(NDiDevices, RegisteredDevicesAppearInAFreshSet) {
     EXPECT_EQ(device0->SetHandle(), set->Handle());
     EXPECT_EQ(device0->Data()->cbSize, 28u);
     EXPECT_EQ(device0->Data()->ClassGuid, BatteryClass);
-    EXPECT_NE(InstanceId(*device0), InstanceId(*device1));
+    EXPECT_NE(device0->InstanceId(), device1->InstanceId());
     EXPECT_TRUE(set->Device(set->Count()).IsNull());
   }
 
@@ -104,7 +108,7 @@ TEST(NDiDevices, DeviceKeepsItsSetAlive) {
   set = nullptr;
   EXPECT_EQ(raw->RefCount(), 1u); // still alive through the device
   EXPECT_TRUE(raw->IsValid());
-  EXPECT_EQ(InstanceId(*device), battery.InstanceId());
+  EXPECT_EQ(device->InstanceId(), battery.InstanceId());
 }
 
 TEST(NDiDevices, EnumerationFailureThrows) {

@@ -2,12 +2,11 @@
 // A device registered in the test prefix through the Setup API for the length of a test, and
 // removed again when the object goes. Under Wine every registered device counts as present.
 
-#include <windows.h>
-
-#include <cfgmgr32.h>
-#include <setupapi.h>
+#include "native/setup/NDiDevice.h"
+#include "native/setup/NDiDevices.h"
 
 #include <string>
+#include <vector>
 
 namespace TestSupport {
 
@@ -15,19 +14,24 @@ extern const GUID BatteryClass; // {72631E54-78A4-11D0-BCF7-00AA00B7B32A}
 
 class TestDevice {
 public:
-  // Registers ROOT\<rootName>\NNNN (the next free number) in the class, with the hardware id.
-  TestDevice(const GUID& classGuid, const wchar_t* rootName, const wchar_t* hardwareId);
+  // Registers ROOT\<rootName>\NNNN (the next free number) in the class, with the hardware ids
+  // (none: the device has no hardware id property).
+  TestDevice(const GUID& classGuid, const wchar_t* rootName, const std::vector<std::wstring>& hardwareIds);
+  TestDevice(const GUID& classGuid, const wchar_t* rootName, const wchar_t* hardwareId)
+      : TestDevice(classGuid, rootName, std::vector<std::wstring>{hardwareId}) {}
   ~TestDevice();
   TestDevice(const TestDevice&) = delete;
   TestDevice& operator=(const TestDevice&) = delete;
 
   const std::wstring& InstanceId() const { return instanceId; }
+  // The device in the set that registered it.
+  Tavrin::Native::NDiDevice& Device() { return *device; }
   // Removes the device now (the destructor then does nothing).
   void Remove();
 
 private:
-  HDEVINFO set = INVALID_HANDLE_VALUE;
-  SP_DEVINFO_DATA data{};
+  Tavrin::Native::NRefPtr<Tavrin::Native::NDiDevices> set;
+  Tavrin::Native::NRefPtr<Tavrin::Native::NDiDevice> device;
   std::wstring instanceId;
   bool registered = false;
 };

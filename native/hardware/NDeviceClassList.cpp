@@ -1,0 +1,83 @@
+#include "native/hardware/NDeviceClassList.h"
+
+#include "native/hardware/SetupClassGuids.h"
+#include "native/registry/NRegistryKey.h"
+#include "native/text/NGuid.h"
+
+#include <windows.h>
+
+#include <setupapi.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace Tavrin {
+namespace Native {
+
+namespace {
+// One of the two platform lists: all setup classes, or the classes of one name.
+BOOL ListClasses(const wchar_t* className, GUID* guids, DWORD room, DWORD* required) {
+  if (!className)
+    return SetupDiBuildClassInfoList(0, guids, room, required);
+  return SetupDiClassGuidsFromNameW(className, guids, room, required);
+}
+} // namespace
+
+NDeviceClassList& NDeviceClassList::Fill(const wchar_t* className, bool withoutWellKnown) {
+  const bool all = !className || !className[0];
+  if (all)
+    className = nullptr;
+  DWORD required = 0;
+  ListClasses(className, nullptr, 0, &required);
+  if (required == 0)
+    return *this;
+  Resize(required);
+  DWORD written = 0;
+  if (!ListClasses(className, Data(), static_cast<DWORD>(Count()), &written))
+    return *this;
+  // The machine may have lost a class between the two calls: keep only what was written.
+  if (written < Count())
+    Resize(written);
+  if (all && !withoutWellKnown) {
+    for (const GUID* known : SetupClass::WellKnown) {
+      if (IndexOf(*known) == -1)
+        Add(*known);
+    }
+  }
+  return *this;
+}
+
+NDeviceClassList& NDeviceClassList::AddInterfaceClasses() {
+  NRegistryKey branch(SetupDiOpenClassRegKeyExW(nullptr, KEY_READ, DIOCR_INTERFACE, nullptr, nullptr));
+  std::wstring name;
+  for (DWORD index = 0; branch.EnumSubKey(index, name, nullptr); ++index) {
+    // Each subkey is named by a braced interface class GUID; a key of any other name is no class.
+    if (name.empty() || name[0] != L'{')
+      continue;
+    const NGuid guid(name.c_str());
+    if (!guid.IsNull())
+      Add(guid);
+  }
+  return *this;
+}
+
+int NDeviceClassList::IndexOf(const GUID& guid) const {
+  const auto found = std::find(guids.begin(), guids.end(), guid);
+  return found == guids.end() ? -1 : static_cast<int>(found - guids.begin());
+}
+
+GUID& NDeviceClassList::At(std::size_t index) {
+  if (index >= guids.size())
+    throw std::out_of_range("invalid vector<T> subscript");
+  return guids[index];
+}
+
+const GUID& NDeviceClassList::At(std::size_t index) const {
+  if (index >= guids.size())
+    throw std::out_of_range("invalid vector<T> subscript");
+  return guids[index];
+}
+
+} // namespace Native
+} // namespace Tavrin

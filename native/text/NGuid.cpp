@@ -1,0 +1,19 @@
+#include "native/text/NGuid.h"
+
+#include <windows.h>
+
+#include <objbase.h>
+
+namespace Tavrin {
+namespace Native {
+
+std::wstring GuidText(const GUID& guid) {
+  wchar_t buffer[64] = L"";
+  StringFromGUID2(guid, buffer, 64);
+  return buffer;
+}
+
+bool NGuid::IsNull() const { return *this == GUID{}; }
+
+} // namespace Native
+} // namespace Tavrin

@@ -1,0 +1,205 @@
+// What the set operations do with each answer of the calls the test prefix cannot make (they crash
+// or do nothing under Wine): those entries of the Setup API table give scripted answers, every
+// other call is real.
+#include "native/core/Exception.h"
+#include "native/setup/NDiDevice.h"
+#include "native/setup/NDiDevices.h"
+
+#include "tests/support/SetupApiOverride.h"
+#include "tests/support/TestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Tavrin::Native;
+using TestSupport::BatteryClass;
+using TestSupport::SetupApiOverride;
+using TestSupport::TestBattery;
+
+namespace {
+
+// One scripted answer: success, or failure with a last error.
+struct Answer {
+  bool succeeds;
+  DWORD error;
+};
+
+// SetupDiGetDeviceInfoListClass answers with listClass or fails.
+Answer listClassAnswer;
+GUID listClass;
+int listClassCalls;
+
+BOOL WINAPI ScriptedListClass(HDEVINFO, LPGUID classGuid) {
+  ++listClassCalls;
+  if (!listClassAnswer.succeeds) {
+    SetLastError(listClassAnswer.error);
+    return FALSE;
+  }
+  *classGuid = listClass;
+  return TRUE;
+}
+
+// SetupDiGetSelectedDevice answers with a copy of selected or fails.
+Answer selectedAnswer;
+SP_DEVINFO_DATA selected;
+
+BOOL WINAPI ScriptedSelectedDevice(HDEVINFO, PSP_DEVINFO_DATA data) {
+  if (!selectedAnswer.succeeds) {
+    SetLastError(selectedAnswer.error);
+    return FALSE;
+  }
+  *data = selected;
+  return TRUE;
+}
+
+// SetupDiCreateDeviceInfoList for real, noting whether each new set was given a class.
+std::vector<bool> createdWithClass;
+
+HDEVINFO WINAPI NotingCreateDeviceInfoList(const GUID* classGuid, HWND parent) {
+  createdWithClass.push_back(classGuid != nullptr);
+  return SetupDiCreateDeviceInfoList(classGuid, parent);
+}
+
+// SetupDiDestroyDeviceInfoList for real, noting the sets destroyed.
+std::vector<HDEVINFO> destroyed;
+
+BOOL WINAPI NotingDestroyDeviceInfoList(HDEVINFO set) {
+  destroyed.push_back(set);
+  return SetupDiDestroyDeviceInfoList(set);
+}
+
+bool WasDestroyed(HDEVINFO set) {
+  for (HDEVINFO handle : destroyed) {
+    if (handle == set)
+      return true;
+  }
+  return false;
+}
+
+// The exception code of an operation that must throw SetupApiException, or 0.
+template <class Operation> long SetupApiCode(Operation operation) {
+  try {
+    operation();
+  } catch (SetupApiException& e) {
+    return e.code;
+  }
+  return 0;
+}
+
+class ScriptedCalls : public ::testing::Test {
+protected:
+  ScriptedCalls() {
+    listClassAnswer = {true, 0};
+    listClass = BatteryClass;
+    listClassCalls = 0;
+    selectedAnswer = {false, static_cast<DWORD>(ERROR_NO_DEVICE_SELECTED)};
+    selected = SP_DEVINFO_DATA{};
+    createdWithClass.clear();
+    destroyed.clear();
+    api.Table().SetupDiGetDeviceInfoListClass = &ScriptedListClass;
+    api.Table().SetupDiGetSelectedDevice = &ScriptedSelectedDevice;
+    api.Table().SetupDiCreateDeviceInfoList = &NotingCreateDeviceInfoList;
+    api.Table().SetupDiDestroyDeviceInfoList = &NotingDestroyDeviceInfoList;
+  }
+
+  SetupApiOverride api;
+};
+
+const GUID SomeClass = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
+
+} // namespace
+
+TEST_F(ScriptedCalls, ListClassGivesTheAnswerOrThrows) {
+  NRefPtr<NDiDevices> set(new NDiDevices(nullptr, nullptr));
+  listClass = SomeClass;
+  EXPECT_EQ(set->ListClass(), SomeClass);
+  EXPECT_EQ(set->ClassGuid(), SomeClass);
+
+  listClassAnswer = {false, static_cast<DWORD>(ERROR_INVALID_HANDLE)};
+  EXPECT_EQ(SetupApiCode([&] { set->ListClass(); }), static_cast<long>(0x80070006));
+  EXPECT_EQ(SetupApiCode([&] { set->ClassGuid(); }), static_cast<long>(0x80070006));
+}
+
+TEST_F(ScriptedCalls, ClassGuidOfAnInterfaceSetIsItsKeptClass) {
+  NRefPtr<NDiDevices> set(new NDiDevices(&BatteryClass, DIGCF_DEVICEINTERFACE, nullptr, nullptr));
+  listClass = SomeClass;
+  EXPECT_EQ(set->ClassGuid(), BatteryClass);
+  EXPECT_EQ(listClassCalls, 0);
+}
+
+TEST_F(ScriptedCalls, SelectedDeviceByAnswer) {
+  TestBattery battery;
+  NRefPtr<NDiDevices> set(new NDiDevices(&BatteryClass, DIGCF_PRESENT, nullptr, nullptr));
+  selected = *set->Device(0)->Data();
+
+  selectedAnswer = {true, 0};
+  NRefPtr<NDiDevice> device = set->SelectedDevice();
+  ASSERT_FALSE(device.IsNull());
+  EXPECT_EQ(device->Owner(), set.Get());
+  EXPECT_EQ(device->InstanceId(), battery.InstanceId());
+  device = nullptr;
+
+  selectedAnswer = {false, static_cast<DWORD>(ERROR_NO_DEVICE_SELECTED)};
+  EXPECT_TRUE(set->SelectedDevice().IsNull());
+  EXPECT_EQ(set->RefCount(), 1u); // the device made for the answer is gone
+
+  const struct {
+    DWORD error;
+    long code;
+  } failures[] = {{ERROR_INVALID_HANDLE, static_cast<long>(0x80070006)},
+                  {static_cast<DWORD>(ERROR_INVALID_DEVINST_NAME), static_cast<long>(0x800F0205)}};
+  for (const auto& failure : failures) {
+    selectedAnswer = {false, failure.error};
+    EXPECT_EQ(SetupApiCode([&] { set->SelectedDevice(); }), failure.code);
+  }
+  EXPECT_EQ(set->RefCount(), 1u);
+}
+
+TEST_F(ScriptedCalls, CreateDeviceWithoutClassTakesTheListClass) {
+  NRefPtr<NDiDevices> set(new NDiDevices(&BatteryClass, nullptr));
+  NRefPtr<NDiDevice> device = set->CreateDevice(L"BATTERY", nullptr, DICD_GENERATE_ID, nullptr, nullptr);
+  EXPECT_EQ(listClassCalls, 1);
+  EXPECT_EQ(device->Data()->ClassGuid, BatteryClass);
+
+  listClassAnswer = {false, static_cast<DWORD>(ERROR_INVALID_HANDLE)};
+  EXPECT_EQ(SetupApiCode([&] { set->CreateDevice(L"BATTERY", nullptr, DICD_GENERATE_ID, nullptr, nullptr); }),
+            static_cast<long>(0x80070006));
+  EXPECT_EQ(set->Count(), 1u);
+}
+
+TEST_F(ScriptedCalls, ExceptFallsBackToASetWithoutClass) {
+  TestBattery first;
+  TestBattery second;
+  NRefPtr<NDiDevices> all(new NDiDevices(&BatteryClass, DIGCF_PRESENT, nullptr, nullptr));
+  NRefPtr<NDiDevices> none(new NDiDevices(&BatteryClass, nullptr));
+
+  const struct {
+    Answer answer;
+    bool withClass;
+  } cases[] = {{{true, 0}, true}, {{false, static_cast<DWORD>(ERROR_INVALID_HANDLE)}, false}};
+  for (const auto& c : cases) {
+    listClassAnswer = c.answer;
+    createdWithClass.clear();
+    NRefPtr<NDiDevices> rest = all->Except(none, nullptr);
+    ASSERT_EQ(createdWithClass, std::vector<bool>{c.withClass});
+    EXPECT_EQ(rest->Count(), 2u);
+  }
+}
+
+TEST_F(ScriptedCalls, ADeviceKeepsItsSetUntilTheLastOneGoes) {
+  TestBattery battery;
+  NRefPtr<NDiDevices> set(new NDiDevices(&BatteryClass, DIGCF_PRESENT, nullptr, nullptr));
+  const HDEVINFO handle = set->Handle();
+  NRefPtr<NDiDevice> first = set->Device(0);
+  NRefPtr<NDiDevice> second = set->OpenDevice(battery.InstanceId().c_str(), 0, nullptr);
+  NDiDevices* raw = set.Get();
+
+  set = nullptr;
+  EXPECT_EQ(raw->RefCount(), 2u);
+  first = nullptr;
+  EXPECT_FALSE(WasDestroyed(handle));
+  EXPECT_EQ(second->InstanceId(), battery.InstanceId()); // the set still works
+  second = nullptr;
+  EXPECT_TRUE(WasDestroyed(handle));
+}
