@@ -16,6 +16,7 @@ namespace Tavrin {
 namespace Native {
 
 class NRegistryValue;
+class OSVersionRecord;
 
 class NRegistryKey {
 public:
@@ -88,6 +89,57 @@ public:
   bool SetBinary(const wchar_t* name, const void* data, unsigned long size);
   bool SetDword(const wchar_t* name, unsigned long number);
   bool DeleteValue(const wchar_t* name);
+
+  // Whole branches (NRegistryTree.cpp). Paths are key names joined by single backslashes, relative
+  // to a root handle; a null path is the empty path, which addresses the root itself.
+
+  // Removes subKey with everything below it, the way the running platform family does it: on
+  // Windows 95/98/Me RegDeleteKeyW takes the subtree itself, on NT DeleteKeyTree walks it; on any
+  // other family nothing is done and the result is false. A null or empty subKey is refused.
+  static bool DeleteKey(Key parent, const wchar_t* subKey);
+  // The same for the family of a given version record.
+  static bool DeleteKey(Key parent, const wchar_t* subKey, const OSVersionRecord& system);
+  // Depth-first removal of subKey and its subtree. Stops with false at the first key that cannot be
+  // opened with full access or removed; what was removed before stays removed.
+  static bool DeleteKeyTree(Key parent, const wchar_t* subKey);
+  // RegLoadKeyW: a hive file mounted as subKey (needs the restore privilege).
+  static bool LoadHive(Key parent, const wchar_t* subKey, const wchar_t* fileName);
+  // The key opens for reading.
+  static bool KeyExists(Key parent, const wchar_t* subKey);
+  // True when the key cannot be opened with full access (a missing key counts as empty) or holds
+  // neither subkeys nor values. A key whose counts cannot be read is not empty.
+  static bool IsKeyEmpty(Key parent, const wchar_t* subKey);
+  // The text before the last backslash (empty when there is none) and the text after it (the
+  // whole path when there is none).
+  static std::wstring ParentPath(const wchar_t* path);
+  static std::wstring LeafName(const wchar_t* path);
+  // The highest key whose removal takes away the branch ending at path and nothing else: the climb
+  // goes on through parents that hold no values and no other subkey (none at all when path does
+  // not exist). Empty text when even the root would be left empty.
+  static std::wstring TopRemovablePath(Key root, const wchar_t* path);
+  // The path itself or its nearest ancestor that opens with full access; the empty path (the root)
+  // at the latest, also when the root itself does not open.
+  static std::wstring NearestExistingPath(Key root, const wchar_t* path);
+  // The first key that has to be created to make path exist; empty text when it exists. When not
+  // even the root opens, the path's top-level key.
+  static std::wstring TopMissingPath(Key root, const wchar_t* path);
+  // The first free sibling name for path: [prefix]leaf followed by 0, 1, 2, ...
+  static std::wstring UniqueKeyPath(Key root, const wchar_t* path, const wchar_t* prefix);
+  // Copies the values and then the subkeys of source into destination, depth first; values of the
+  // same name are overwritten, others kept. Class names, security and times are not copied. False
+  // when a key is not open, when destination lies below source (the copy would never end), when a
+  // value cannot be written (after writing the others of its key) or when a subkey cannot be opened
+  // or created; what was copied before stays.
+  static bool CopyTree(NRegistryKey& destination, const NRegistryKey& source);
+
+  // DeleteKey(Handle(), name).
+  bool DeleteSubKey(const wchar_t* name);
+  // RegSaveKeyW into a hive file (needs the backup privilege).
+  bool Save(const wchar_t* fileName) const;
+  // RegRestoreKeyW from a hive file, flags 0.
+  bool Restore(const wchar_t* fileName);
+  // CopyTree(destination, *this).
+  bool CopyTo(NRegistryKey& destination) const;
 
 private:
   bool SetRaw(const wchar_t* name, unsigned long type, const void* data, unsigned long size);
