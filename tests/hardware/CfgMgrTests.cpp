@@ -366,11 +366,14 @@ TEST_F(CfgMgrFake, ClassKeysByGuidOrByName) {
 
 // Under Wine device-node handles come from device information sets, and the instance id of one
 // is read for real.
-TEST(NCfgMgrPlatform, DeviceIdOfADeviceInThePrefix) {
-  TestSupport::TestBattery battery;
-  ASSERT_FALSE(battery.InstanceId().empty());
+TEST(NCfgMgrPlatform, DeviceIdsOfDevicesInThePrefix) {
+  TestSupport::TestBattery first;
+  TestSupport::TestBattery second;
+  ASSERT_NE(first.InstanceId(), second.InstanceId());
   NCfgMgr& cm = NCfgMgr::Instance();
-  cm.Record(0x77);
-  EXPECT_EQ(cm.GetDeviceId(battery.Device().Data()->DevInst), battery.InstanceId());
-  EXPECT_EQ(cm.LastResult(), CR_SUCCESS);
+  for (TestSupport::TestDevice* device : {&first, &second}) {
+    cm.Record(0x77);
+    EXPECT_EQ(cm.GetDeviceId(device->Device().Data()->DevInst), device->InstanceId());
+    EXPECT_EQ(cm.LastResult(), CR_SUCCESS);
+  }
 }
