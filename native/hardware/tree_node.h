@@ -17,12 +17,14 @@ public:
   // The node itself, as its own type.
   virtual Derived& self() = 0;
   virtual Value copy() const = 0;
-  // The top of the tree: climbs the parents until one has none.
+  // The top of the tree: climbs the parents until one has none (a loop, not a recursion, so that
+  // no depth of tree can exhaust the stack).
   virtual Value root() const {
-    Value up = parent();
-    if (up == null())
-      return copy();
-    return up.root();
+    const Value none = null();
+    Value top = copy();
+    for (Value up = parent(); up != none; up = up.parent())
+      top = up;
+    return top;
   }
   // The node that stands for no node; every missing relative is this one.
   virtual Value null() const = 0;
