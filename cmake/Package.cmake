@@ -3,21 +3,27 @@
 #   lib/      the import libraries DataProvider.lib and DataModel.lib, the static libraries the
 #             public headers need (framework: CString; TavrinErrors: the exception classes), and
 #             cmake/DataProvider/, the package configuration for find_package(DataProvider)
-#   include/  the public headers of the interface and the data model, at the paths they include
-#             each other by (provider/, model/, framework/, native/core/)
+#   include/DataProvider/  the public headers of the interface and the data model, at the paths
+#             they include each other by (provider/, model/, framework/, native/core/). They sit
+#             in a folder of the package's own, so that folders named model/ or native/ of other
+#             packages installed to the same prefix do not collide; the package's include
+#             directory points at it, so a consumer writes #include "provider/DataProvider.h".
 include(CMakePackageConfigHelpers)
 
 # A host throws Tavrin::Native::OperationCanceledException from its cancel callback and catches
 # the library's exceptions: their constructors live in this small library, so that a host needs
 # nothing else of Tavrin::Native.
 add_library(TavrinErrors STATIC ${CMAKE_SOURCE_DIR}/native/core/Exception.cpp
-                                ${CMAKE_SOURCE_DIR}/native/core/SystemErrorText.cpp)
+                                ${CMAKE_SOURCE_DIR}/native/core/SystemErrorText.cpp
+                                ${CMAKE_SOURCE_DIR}/native/core/NUniqueHandle.cpp)
 target_include_directories(TavrinErrors PRIVATE ${CMAKE_SOURCE_DIR})
 
-# While building, the targets include from the source tree; once installed, from include/.
+# While building, the targets include from the source tree; once installed, from
+# include/DataProvider.
+set(package_include_dir include/DataProvider)
 foreach(target DataProvider DataModel framework TavrinErrors)
   set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
-    "$<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>;$<INSTALL_INTERFACE:include>")
+    "$<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>;$<INSTALL_INTERFACE:${package_include_dir}>")
 endforeach()
 # The framework's class and member names follow the Windows API's wide names (FindNextFileW):
 # a host compiles with UNICODE as the libraries were. In this build every target has it already.
@@ -30,11 +36,11 @@ install(TARGETS inventory RUNTIME DESTINATION bin)
 install(PROGRAMS ${TAVRIN_RUNTIME_PATHS} DESTINATION bin)
 
 file(GLOB model_headers ${CMAKE_SOURCE_DIR}/model/*.h)
-install(FILES ${model_headers} DESTINATION include/model)
+install(FILES ${model_headers} DESTINATION ${package_include_dir}/model)
 install(FILES provider/IDataProvider.h provider/DataProvider.h provider/ProviderApi.h
-        DESTINATION include/provider)
-install(FILES framework/CString.h framework/CTime.h DESTINATION include/framework)
-install(FILES native/core/Exception.h DESTINATION include/native/core)
+        DESTINATION ${package_include_dir}/provider)
+install(FILES framework/CString.h framework/CTime.h DESTINATION ${package_include_dir}/framework)
+install(FILES native/core/Exception.h DESTINATION ${package_include_dir}/native/core)
 
 set(package_dir lib/cmake/DataProvider)
 install(EXPORT DataProviderTargets NAMESPACE DataProvider:: DESTINATION ${package_dir})

@@ -1,7 +1,7 @@
 #include "host/FolderArgument.h"
 
 #include "host/Utf8.h"
-#include "native/system/Kernel32Function.h"
+#include "native/core/DynamicCall.h"
 
 #include <windows.h>
 

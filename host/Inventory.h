@@ -18,9 +18,6 @@ class IDataProvider;
 
 class Inventory {
 public:
-  // The number the provider stores for a value it could not read.
-  static constexpr uint32_t Unreadable = 0xFFFFFFFF;
-
   // Asks the provider for each section of the set, in report order, under the cancel state's
   // control; an OperationCanceledException or a provider's failure leaves the call.
   void Collect(IDataProvider& provider, SectionSet sections, CancelState& cancel);

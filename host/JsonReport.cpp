@@ -13,7 +13,7 @@ using Json = nlohmann::ordered_json;
 
 Json Text(const CString& text) { return ToUtf8(text.Str()); }
 
-Json Reading(uint32_t value) { return value == Inventory::Unreadable ? Json(nullptr) : Json(value); }
+Json Reading(uint32_t value) { return value == UnavailableNumber ? Json(nullptr) : Json(value); }
 
 Json Processors(const CpuInfo& cpu) {
   Json processors = Json::array();

@@ -19,7 +19,7 @@ std::string Text(const CString& text) { return ToUtf8(text.Str()); }
 
 std::string Number(unsigned long long value) { return std::to_string(value); }
 
-std::string Reading(uint32_t value) { return value == Inventory::Unreadable ? Unavailable : Number(value); }
+std::string Reading(uint32_t value) { return value == UnavailableNumber ? Unavailable : Number(value); }
 
 std::string Hex4(unsigned value) {
   char text[8];

@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <list>
 
-// One processor as the registry describes it. Numbers that cannot be read are 0xFFFFFFFF, texts
-// that cannot be read are empty.
+// The number a record holds for a value that could not be read.
+constexpr uint32_t UnavailableNumber = 0xFFFFFFFF;
+
+// One processor as the registry describes it. Numbers that cannot be read are UnavailableNumber,
+// texts that cannot be read are empty.
 struct DATAMODEL_API _CpuRegistryInfo {
   _CpuRegistryInfo();
   ~_CpuRegistryInfo();

@@ -1,7 +1,11 @@
 #include "provider/DataProvider.h"
 #include "provider/DisplayFunctions.h"
 
+#include "native/core/HandOff.h"
+
 #include <memory>
+
+using Tavrin::Native::HandOff;
 
 DisplayFunctions& Display() {
   static DisplayFunctions table = {EnumDisplayDevicesW, EnumDisplaySettingsExW};
@@ -25,7 +29,6 @@ void DataProvider::CollectMonitorsInfo(MonitorCollection& monitors) {
     std::unique_ptr<Monitor> monitor(new Monitor(
         settings.dmPelsWidth, settings.dmPelsHeight, static_cast<uint32_t>(settings.dmPosition.x),
         static_cast<uint32_t>(settings.dmPosition.y), settings.dmBitsPerPel, settings.dmDisplayFrequency));
-    monitors.Add(monitor.get());
-    monitor.release(); // the collection owns it now
+    HandOff(monitor, monitors);
   }
 }

@@ -8,11 +8,20 @@ namespace Tavrin {
 namespace Native {
 
 namespace {
+
 DynamicCall::Module Checked(HMODULE module) {
   if (!module)
     throw Win32Exception(static_cast<unsigned long>(ERROR_INVALID_HANDLE), nullptr);
   return module;
 }
+
+// The one look-up of both forms; a null module or name finds nothing.
+DynamicCall::Procedure LookUp(HMODULE module, const char* name) {
+  if (!module || !name)
+    return nullptr;
+  return reinterpret_cast<DynamicCall::Procedure>(GetProcAddress(module, name));
+}
+
 } // namespace
 
 DynamicCall::DynamicCall(Module module) : module(Checked(module)) {}
@@ -21,8 +30,10 @@ DynamicCall::DynamicCall(const wchar_t* libraryName) : module(Checked(LoadLibrar
 
 DynamicCall::~DynamicCall() { FreeLibrary(module); }
 
-DynamicCall::Procedure DynamicCall::Find(const char* name) const {
-  return reinterpret_cast<Procedure>(GetProcAddress(module, name));
+DynamicCall::Procedure DynamicCall::Find(const char* name) const { return LookUp(module, name); }
+
+DynamicCall::Procedure DynamicCall::FindLoaded(const wchar_t* moduleName, const char* name) {
+  return LookUp(moduleName ? GetModuleHandleW(moduleName) : nullptr, name);
 }
 
 } // namespace Native

@@ -1,6 +1,7 @@
 #pragma once
-// The owner of a dynamically loaded module: loads (or takes over) a module and frees it when
-// destroyed.
+// Run-time look-ups of library functions: DynamicCall owns a module it loads (or takes over) and
+// frees it when destroyed; FindLoaded and Kernel32Function look in a module the process has mapped
+// already, without loading or freeing anything. Both go through one look-up.
 
 struct HINSTANCE__;
 
@@ -26,9 +27,21 @@ public:
   Procedure Find(const char* name) const;
   template <class F> F Find(const char* name) const { return reinterpret_cast<F>(Find(name)); }
 
+  // The address of an exported function of a module mapped into the process already (kernel32.dll
+  // always is), or null when the module is not mapped or has no function of that name.
+  static Procedure FindLoaded(const wchar_t* moduleName, const char* name);
+  template <class F> static F FindLoaded(const wchar_t* moduleName, const char* name) {
+    return reinterpret_cast<F>(FindLoaded(moduleName, name));
+  }
+
 private:
   Module module;
 };
+
+// A kernel32 function that older systems lack, looked up by name; null when the system has none.
+template <class F> F Kernel32Function(const char* name) {
+  return DynamicCall::FindLoaded<F>(L"kernel32.dll", name);
+}
 
 } // namespace Native
 } // namespace Tavrin

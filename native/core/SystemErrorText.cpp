@@ -1,5 +1,7 @@
 #include "native/core/SystemErrorText.h"
 
+#include "native/core/NUniqueHandle.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -17,10 +19,10 @@ std::wstring GetSystemErrorText(unsigned long id) {
   wchar_t* systemText = nullptr;
   FormatMessageW(SystemTextFlags, nullptr, id, NeutralDefaultLanguage,
                  reinterpret_cast<wchar_t*>(&systemText), 0, nullptr);
+  const NLocalMemory owner(systemText);
   if (!systemText)
     return std::wstring();
   std::wstring text(systemText);
-  LocalFree(systemText);
   wchar_t codePart[32];
   swprintf(codePart, 32, L"(code=0x%08lX)", id);
   return text.append(codePart);

@@ -26,11 +26,12 @@ struct KeyInfo {
   DWORD largestData = 0;      // bytes
 };
 
-KeyInfo QueryInfo(HKEY key) {
+KeyInfo QueryInfo(HKEY key, LONG& result) {
   KeyInfo info;
-  if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &info.subKeys, &info.longestSubKey, &info.longestClass,
-                       &info.values, &info.longestValueName, &info.largestData, nullptr,
-                       nullptr) != ERROR_SUCCESS)
+  result =
+      RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &info.subKeys, &info.longestSubKey, &info.longestClass,
+                       &info.values, &info.longestValueName, &info.largestData, nullptr, nullptr);
+  if (result != ERROR_SUCCESS)
     info = KeyInfo();
   return info;
 }
@@ -52,17 +53,31 @@ bool MakeRoom(std::wstring& text, DWORD length) {
 // Cuts text to the length a platform call returned, never beyond the room it had.
 void CutTo(std::wstring& text, DWORD length) { text.resize(std::min<std::size_t>(length, text.size())); }
 
+// The result of an operation that could not make its platform call for want of memory.
+constexpr LONG OutOfMemory = ERROR_NOT_ENOUGH_MEMORY;
+
+// The end of an enumeration: the index is at or past the count (or the count cannot be read).
+bool PastTheEnd(DWORD index, DWORD count, LONG& result) {
+  if (index < count)
+    return false;
+  if (result == ERROR_SUCCESS)
+    result = ERROR_NO_MORE_ITEMS;
+  return true;
+}
+
 // One subkey by index, with its class name when className is not null.
-bool EnumKey(HKEY key, DWORD index, std::wstring& name, std::wstring* className, FILETIME* lastWriteTime) {
-  const KeyInfo info = QueryInfo(key);
-  if (index >= info.subKeys)
+bool EnumKey(HKEY key, DWORD index, std::wstring& name, std::wstring* className, FILETIME* lastWriteTime,
+             LONG& result) {
+  const KeyInfo info = QueryInfo(key, result);
+  if (PastTheEnd(index, info.subKeys, result))
     return false;
   DWORD nameLength = info.longestSubKey + 1;
   DWORD classLength = info.longestClass + 1;
-  const bool read =
-      MakeRoom(name, nameLength) && (!className || MakeRoom(*className, classLength)) &&
-      RegEnumKeyExW(key, index, &name[0], &nameLength, nullptr, className ? &(*className)[0] : nullptr,
-                    className ? &classLength : nullptr, lastWriteTime) == ERROR_SUCCESS;
+  result = OutOfMemory;
+  const bool read = MakeRoom(name, nameLength) && (!className || MakeRoom(*className, classLength)) &&
+                    (result = RegEnumKeyExW(
+                         key, index, &name[0], &nameLength, nullptr, className ? &(*className)[0] : nullptr,
+                         className ? &classLength : nullptr, lastWriteTime)) == ERROR_SUCCESS;
   CutTo(name, read ? nameLength : 0);
   if (className)
     CutTo(*className, read ? classLength : 0);
@@ -70,9 +85,9 @@ bool EnumKey(HKEY key, DWORD index, std::wstring& name, std::wstring* className,
 }
 
 // One value by index: its name, and its type and data when value is not null.
-bool EnumValueEntry(HKEY key, DWORD index, std::wstring& name, NRegistryValue* value) {
-  const KeyInfo info = QueryInfo(key);
-  if (index >= info.values)
+bool EnumValueEntry(HKEY key, DWORD index, std::wstring& name, NRegistryValue* value, LONG& result) {
+  const KeyInfo info = QueryInfo(key, result);
+  if (PastTheEnd(index, info.values, result))
     return false;
   DWORD nameLength = info.longestValueName + 1;
   DWORD type = REG_NONE;
@@ -80,9 +95,11 @@ bool EnumValueEntry(HKEY key, DWORD index, std::wstring& name, NRegistryValue* v
   std::unique_ptr<BYTE[]> data;
   if (value)
     data.reset(new (std::nothrow) BYTE[dataSize]);
-  const bool read = MakeRoom(name, nameLength) && (!value || data) &&
-                    RegEnumValueW(key, index, &name[0], &nameLength, nullptr, value ? &type : nullptr,
-                                  data.get(), value ? &dataSize : nullptr) == ERROR_SUCCESS;
+  result = OutOfMemory;
+  const bool read =
+      MakeRoom(name, nameLength) && (!value || data) &&
+      (result = RegEnumValueW(key, index, &name[0], &nameLength, nullptr, value ? &type : nullptr, data.get(),
+                              value ? &dataSize : nullptr)) == ERROR_SUCCESS;
   CutTo(name, read ? nameLength : 0);
   if (value) {
     if (read)
@@ -97,7 +114,9 @@ bool EnumValueEntry(HKEY key, DWORD index, std::wstring& name, NRegistryValue* v
 
 NRegistryKey::Key NRegistryKey::Open(Key parent, const wchar_t* subKey, REGSAM access) {
   HKEY result = nullptr;
-  if (RegOpenKeyExW(parent, subKey, 0, access, &result) != ERROR_SUCCESS || !result)
+  const LONG error = RegOpenKeyExW(parent, subKey, 0, access, &result);
+  SetLastError(static_cast<DWORD>(error));
+  if (error != ERROR_SUCCESS || !result)
     return NoKey;
   return result;
 }
@@ -105,9 +124,10 @@ NRegistryKey::Key NRegistryKey::Open(Key parent, const wchar_t* subKey, REGSAM a
 NRegistryKey::Key NRegistryKey::Create(Key parent, const wchar_t* subKey, REGSAM access, wchar_t* className,
                                        DWORD options, SECURITY_ATTRIBUTES* security, DWORD* disposition) {
   HKEY result = nullptr;
-  if (RegCreateKeyExW(parent, subKey, 0, className, options, access, security, &result, disposition) !=
-          ERROR_SUCCESS ||
-      !result)
+  const LONG error =
+      RegCreateKeyExW(parent, subKey, 0, className, options, access, security, &result, disposition);
+  SetLastError(static_cast<DWORD>(error));
+  if (error != ERROR_SUCCESS || !result)
     return NoKey;
   return result;
 }
@@ -122,64 +142,77 @@ bool NRegistryKey::IsPredefinedHandle(Key handle) {
 
 NRegistryKey::NRegistryKey(Key handle) : handle(handle ? handle : NoKey) {}
 
-NRegistryKey::NRegistryKey(Key parent, const wchar_t* subKey, REGSAM access)
-    : handle(IsValidHandle(parent) ? Open(parent, subKey, access) : NoKey) {}
+NRegistryKey::NRegistryKey(Key parent, const wchar_t* subKey, REGSAM access) {
+  if (!IsValidHandle(parent)) {
+    lastError = ERROR_INVALID_HANDLE;
+    return;
+  }
+  handle = Open(parent, subKey, access);
+  lastError = static_cast<long>(GetLastError()); // Open's result
+}
 
 NRegistryKey::~NRegistryKey() { Close(); }
 
-NRegistryKey::NRegistryKey(NRegistryKey&& other) noexcept : handle(std::exchange(other.handle, NoKey)) {}
+NRegistryKey::NRegistryKey(NRegistryKey&& other) noexcept
+    : handle(std::exchange(other.handle, NoKey)), lastError(std::exchange(other.lastError, ERROR_SUCCESS)) {}
 
 NRegistryKey& NRegistryKey::operator=(NRegistryKey&& other) noexcept {
   if (this != &other) {
     Close();
     handle = std::exchange(other.handle, NoKey);
+    lastError = std::exchange(other.lastError, ERROR_SUCCESS);
   }
   return *this;
 }
 
 bool NRegistryKey::Close() {
   if (!IsOpen() || IsPredefined())
-    return true;
-  const bool closed = RegCloseKey(handle) == ERROR_SUCCESS;
+    return Record(ERROR_SUCCESS);
+  const bool closed = Record(RegCloseKey(handle));
   handle = NoKey;
   return closed;
 }
 
-DWORD NRegistryKey::SubKeyCount() const { return QueryInfo(handle).subKeys; }
+bool NRegistryKey::Record(long result) const {
+  lastError = result;
+  return result == ERROR_SUCCESS;
+}
 
-DWORD NRegistryKey::ValueCount() const { return QueryInfo(handle).values; }
+DWORD NRegistryKey::SubKeyCount() const { return QueryInfo(handle, lastError).subKeys; }
+
+DWORD NRegistryKey::ValueCount() const { return QueryInfo(handle, lastError).values; }
 
 bool NRegistryKey::IsEmpty() const {
-  const KeyInfo info = QueryInfo(handle);
+  const KeyInfo info = QueryInfo(handle, lastError);
   return info.subKeys == 0 && info.values == 0;
 }
 
 bool NRegistryKey::EnumSubKey(DWORD index, std::wstring& name, FILETIME* lastWriteTime) const {
-  return EnumKey(handle, index, name, nullptr, lastWriteTime);
+  return EnumKey(handle, index, name, nullptr, lastWriteTime, lastError);
 }
 
 bool NRegistryKey::EnumSubKey(DWORD index, std::wstring& name, std::wstring& className,
                               FILETIME* lastWriteTime) const {
-  return EnumKey(handle, index, name, &className, lastWriteTime);
+  return EnumKey(handle, index, name, &className, lastWriteTime, lastError);
 }
 
 bool NRegistryKey::EnumValueName(DWORD index, std::wstring& name) const {
-  return EnumValueEntry(handle, index, name, nullptr);
+  return EnumValueEntry(handle, index, name, nullptr, lastError);
 }
 
 bool NRegistryKey::EnumValue(DWORD index, std::wstring& name, NRegistryValue& value) const {
-  return EnumValueEntry(handle, index, name, &value);
+  return EnumValueEntry(handle, index, name, &value, lastError);
 }
 
 bool NRegistryKey::QueryValue(const wchar_t* name, NRegistryValue& value) const {
   DWORD type = REG_NONE;
   DWORD size = 0;
-  if (RegQueryValueExW(handle, ValueName(name), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+  if (!Record(RegQueryValueExW(handle, ValueName(name), nullptr, &type, nullptr, &size)))
     return false;
   std::unique_ptr<BYTE[]> data(new (std::nothrow) BYTE[size]);
   DWORD read = size;
-  if (!data ||
-      RegQueryValueExW(handle, ValueName(name), nullptr, &type, data.get(), &read) != ERROR_SUCCESS) {
+  if (!(data ? Record(RegQueryValueExW(handle, ValueName(name), nullptr, &type, data.get(), &read))
+             : Record(OutOfMemory))) {
     value.Clear();
     return false;
   }
@@ -190,16 +223,16 @@ bool NRegistryKey::QueryValue(const wchar_t* name, NRegistryValue& value) const 
 bool NRegistryKey::QueryString(const wchar_t* name, std::wstring& text) const {
   DWORD type = REG_NONE;
   DWORD size = 0;
-  if (RegQueryValueExW(handle, ValueName(name), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+  if (!Record(RegQueryValueExW(handle, ValueName(name), nullptr, &type, nullptr, &size)))
     return false;
   if (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_LINK)
-    return false;
+    return Record(ERROR_UNSUPPORTED_TYPE);
   // Room for every byte, an odd last one included.
   if (!MakeRoom(text, size / sizeof(wchar_t) + size % sizeof(wchar_t)))
-    return false;
+    return Record(OutOfMemory);
   DWORD read = size;
-  if (RegQueryValueExW(handle, ValueName(name), nullptr, nullptr, reinterpret_cast<BYTE*>(&text[0]), &read) !=
-      ERROR_SUCCESS) {
+  if (!Record(RegQueryValueExW(handle, ValueName(name), nullptr, nullptr, reinterpret_cast<BYTE*>(&text[0]),
+                               &read))) {
     text.clear();
     return false;
   }
@@ -213,12 +246,13 @@ std::wstring NRegistryKey::GetString(const wchar_t* name) const {
   std::wstring text;
   if (IsOpen())
     QueryString(name, text);
+  else
+    Record(ERROR_INVALID_HANDLE);
   return text;
 }
 
 bool NRegistryKey::SetRaw(const wchar_t* name, DWORD type, const void* data, DWORD size) {
-  return RegSetValueExW(handle, ValueName(name), 0, type, static_cast<const BYTE*>(data), size) ==
-         ERROR_SUCCESS;
+  return Record(RegSetValueExW(handle, ValueName(name), 0, type, static_cast<const BYTE*>(data), size));
 }
 
 bool NRegistryKey::SetValue(const wchar_t* name, const NRegistryValue& value) {
@@ -239,7 +273,7 @@ bool NRegistryKey::SetDword(const wchar_t* name, DWORD number) {
 }
 
 bool NRegistryKey::DeleteValue(const wchar_t* name) {
-  return RegDeleteValueW(handle, ValueName(name)) == ERROR_SUCCESS;
+  return Record(RegDeleteValueW(handle, ValueName(name)));
 }
 
 } // namespace Native

@@ -25,10 +25,11 @@ public:
   // The handle of no key (all bits set). A failed Open or Create returns it; 0 is never held.
   static inline Key const NoKey = reinterpret_cast<Key>(~std::uintptr_t(0));
 
-  // RegOpenKeyExW; the new handle or NoKey. The parent is passed on untested.
+  // RegOpenKeyExW; the new handle or NoKey. The parent is passed on untested. The call's result is
+  // left as the thread's last error (GetLastError), since there is no object to keep it.
   static Key Open(Key parent, const wchar_t* subKey, unsigned long access);
   // RegCreateKeyExW (note: the access mask comes third here); the handle or NoKey. Disposition
-  // may be null.
+  // may be null. The call's result is left as the thread's last error, as Open does.
   static Key Create(Key parent, const wchar_t* subKey, unsigned long access, wchar_t* className,
                     unsigned long options, _SECURITY_ATTRIBUTES* security, unsigned long* disposition);
   // Neither 0 nor NoKey.
@@ -56,6 +57,13 @@ public:
   bool Close();
   bool IsPredefined() const { return IsPredefinedHandle(handle); }
   Key Handle() const { return handle; }
+
+  // The Win32 result of the last operation on this object: ERROR_SUCCESS after a success, the
+  // platform call's code after a failure, ERROR_NO_MORE_ITEMS at the end of an enumeration,
+  // ERROR_UNSUPPORTED_TYPE from QueryString on a value that is not text, ERROR_NOT_ENOUGH_MEMORY
+  // when a buffer could not be had, and ERROR_INVALID_HANDLE after a constructor given no valid
+  // parent. The operations keep their bool, handle or text results; this says why one failed.
+  long LastError() const { return lastError; }
 
   // Counts from RegQueryInfoKeyW; 0 when it fails.
   unsigned long SubKeyCount() const;
@@ -143,8 +151,11 @@ public:
 
 private:
   bool SetRaw(const wchar_t* name, unsigned long type, const void* data, unsigned long size);
+  // Keeps a platform call's result; true when it is ERROR_SUCCESS.
+  bool Record(long result) const;
 
   Key handle = NoKey;
+  mutable long lastError = 0; // ERROR_SUCCESS
 };
 
 } // namespace Native

@@ -4,6 +4,7 @@
 #include "native/registry/NRegistryKey.h"
 #include "native/registry/NRegistryValue.h"
 #include "native/setup/SetupApi.h"
+#include "native/text/StringList.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -17,12 +18,12 @@ namespace {
 // The value's text up to its first terminator, never past its data: a text without terminator
 // ends with its last whole character. Values that are not text give empty text.
 std::wstring FirstString(const NRegistryValue& value) {
-  const DWORD type = value.Type();
-  if (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_LINK && type != REG_MULTI_SZ)
+  if (!IsStringType(value) && !IsMultiString(value))
     return std::wstring();
-  const wchar_t* text = reinterpret_cast<const wchar_t*>(value.Data());
-  const std::size_t characters = value.Size() / sizeof(wchar_t);
-  return text ? std::wstring(text, wcsnlen(text, characters)) : std::wstring();
+  const wchar_t* cursor = nullptr;
+  std::size_t length = 0;
+  const wchar_t* text = NextString(value, cursor, &length);
+  return text ? std::wstring(text, length) : std::wstring();
 }
 
 // A string value of an opened key (or of none: INVALID_HANDLE_VALUE), which is closed afterwards.
@@ -131,6 +132,13 @@ DWORD NDiDevice::GetPropertyDword(DWORD property) {
   if (!GetProperty(property, value))
     return 0;
   return value.GetDword();
+}
+
+bool NDiDevice::HardwareIds(std::vector<std::wstring>& ids) {
+  NRegistryValue value;
+  if (!GetProperty(SPDRP_HARDWAREID, value))
+    return false;
+  return ToStringList(value, ids) != 0;
 }
 
 bool NDiDevice::SetProperty(DWORD property, const NRegistryValue& value) {

@@ -49,6 +49,9 @@ public:
   // The property's first four bytes as a number (0xFFFFFFFF when it is shorter); 0 when it is
   // missing.
   DWORD GetPropertyDword(DWORD property);
+  // Appends the hardware ids to the list and returns whether it then holds any; false, with the
+  // list unchanged, when the device has none.
+  bool HardwareIds(std::vector<std::wstring>& ids);
 
   // Each writes a device registry property and reports whether the platform took it.
   bool SetProperty(DWORD property, const NRegistryValue& value);

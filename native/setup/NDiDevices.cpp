@@ -37,7 +37,7 @@ NDiDevices::~NDiDevices() {
     Trace(L"NDiDevices::~NDiDevices (SetupDiDestroyDeviceInfoList failed : %lu)\n", GetLastError());
 }
 
-GUID NDiDevices::InterfaceClass() const {
+NGuid NDiDevices::InterfaceClass() const {
   if (!interfaceClass) {
     // Made first: looking up its text changes the thread's last error.
     SetupApiException error(static_cast<DWORD>(ERROR_NO_ASSOCIATED_CLASS), nullptr);
@@ -47,14 +47,14 @@ GUID NDiDevices::InterfaceClass() const {
   return *interfaceClass;
 }
 
-GUID NDiDevices::ListClass() const {
-  GUID listClass{};
+NGuid NDiDevices::ListClass() const {
+  NGuid listClass;
   if (!SetupApi().SetupDiGetDeviceInfoListClass(handle, &listClass))
     throw SetupApiException();
   return listClass;
 }
 
-GUID NDiDevices::ClassGuid() const { return interfaceClass ? *interfaceClass : ListClass(); }
+NGuid NDiDevices::ClassGuid() const { return interfaceClass ? NGuid(*interfaceClass) : ListClass(); }
 
 DWORD NDiDevices::Count() const {
   SP_DEVINFO_DATA local{};
@@ -95,9 +95,13 @@ NRefPtr<NDiDevice> NDiDevices::OpenDevice(const wchar_t* instanceId, DWORD openF
   return device;
 }
 
+NRefPtr<NDiDevice> NDiDevices::OpenDevice(NHardwareTree::Node node, DWORD openFlags, HWND parent) {
+  return OpenDevice(node.DeviceId().c_str(), openFlags, parent);
+}
+
 NRefPtr<NDiDevice> NDiDevices::CreateDevice(const wchar_t* name, const wchar_t* description,
                                             DWORD creationFlags, const GUID* classGuid, HWND parent) {
-  const GUID deviceClass = classGuid ? *classGuid : ListClass();
+  const NGuid deviceClass = classGuid ? NGuid(*classGuid) : ListClass();
   NRefPtr<NDiDevice> device(new NDiDevice(this));
   if (!SetupApi().SetupDiCreateDeviceInfoW(handle, name, &deviceClass, description, parent, creationFlags,
                                            device->Data()))
@@ -136,10 +140,29 @@ void NDiDevices::AddDevices(NDiDevices& other) {
 
 NRefPtr<NDiDevices> NDiDevices::EmptyLike(HWND parent) const {
   try {
-    const GUID listClass = ListClass();
+    const NGuid listClass = ListClass();
     return NRefPtr<NDiDevices>(new NDiDevices(&listClass, parent));
   } catch (...) {
     return NRefPtr<NDiDevices>(new NDiDevices(nullptr, parent));
+  }
+}
+
+NRefPtr<NDiDevices> NDiDevices::SelectByHardwareIds(const std::vector<std::wstring>& ids, HWND parent) {
+  NRefPtr<NDiDevices> result = EmptyLike(parent);
+  for (DWORD index = 0;; ++index) {
+    NRefPtr<NDiDevice> device = Device(index);
+    if (device.IsNull())
+      return result;
+    std::vector<std::wstring> carried;
+    device->HardwareIds(carried);
+    for (const std::wstring& id : carried) {
+      for (const std::wstring& wanted : ids) {
+        if (_wcsicmp(id.c_str(), wanted.c_str()) == 0) {
+          result->OpenDevice(device->InstanceId().c_str(), 0, nullptr);
+          break;
+        }
+      }
+    }
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include "native/core/NRefCount.h"
 #include "native/core/NRefPtr.h"
+#include "native/hardware/NHardwareTree.h"
+#include "native/text/NGuid.h"
 
 #include <windows.h>
 
@@ -38,12 +40,12 @@ public:
   // The interface class the set was made for (DIGCF_DEVICEINTERFACE; GUID_NULL when it was made
   // for none). A set made without DIGCF_DEVICEINTERFACE has none: the thread's last error becomes
   // ERROR_NO_ASSOCIATED_CLASS and SetupApiException is thrown.
-  GUID InterfaceClass() const;
+  NGuid InterfaceClass() const;
   // The setup class the set is restricted to (GUID_NULL for none). Throws SetupApiException when
   // the platform cannot tell.
-  GUID ListClass() const;
+  NGuid ListClass() const;
   // The kept interface class of an interface set, else ListClass().
-  GUID ClassGuid() const;
+  NGuid ClassGuid() const;
 
   // The number of devices in the set. Throws SetupApiException when enumerating fails.
   DWORD Count() const;
@@ -56,6 +58,8 @@ public:
   // The device with the instance id, added to the set unless it is in it already. Throws
   // SetupApiException when the device cannot be opened.
   NRefPtr<NDiDevice> OpenDevice(const wchar_t* instanceId, DWORD openFlags, HWND parent);
+  // The device of a hardware-tree node, by the node's device instance id, as above.
+  NRefPtr<NDiDevice> OpenDevice(NHardwareTree::Node node, DWORD openFlags, HWND parent);
   // A new device element (SetupDiCreateDeviceInfoW) of the class, or of ListClass() when
   // classGuid is null. Throws SetupApiException when it cannot be made.
   NRefPtr<NDiDevice> CreateDevice(const wchar_t* name, const wchar_t* description, DWORD creationFlags,
@@ -69,6 +73,9 @@ public:
 
   // Opens every device of the other set into this one, by instance id.
   void AddDevices(NDiDevices& other);
+  // A new set of the same class (or without class when the class cannot be told) holding the
+  // devices of this set that carry one of the hardware ids, compared regardless of case.
+  NRefPtr<NDiDevices> SelectByHardwareIds(const std::vector<std::wstring>& ids, HWND parent);
   // A new set of the same class (or without class when the class cannot be told) holding the
   // devices of this set that the other set does not hold.
   NRefPtr<NDiDevices> Except(NRefPtr<NDiDevices> other, HWND parent);

@@ -1,8 +1,8 @@
 #include "native/system/OSProductFacts.h"
 
+#include "native/core/DynamicCall.h"
 #include "native/registry/NRegistryKey.h"
 #include "native/registry/NRegistryValue.h"
-#include "native/system/Kernel32Function.h"
 #include "native/system/OSVersionSnapshot.h"
 
 #include <windows.h>
@@ -21,7 +21,7 @@ using GetProductInfoFunction = BOOL(WINAPI*)(DWORD, DWORD, DWORD, DWORD, DWORD*)
 const wchar_t* const CurrentVersionKeyPath = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
 
 bool ReadTrueVersion(OSVERSIONINFOEXW& info) {
-  auto rtlGetVersion = NtdllFunction<RtlGetVersionFunction>("RtlGetVersion");
+  auto rtlGetVersion = DynamicCall::FindLoaded<RtlGetVersionFunction>(L"ntdll.dll", "RtlGetVersion");
   if (rtlGetVersion && rtlGetVersion(&info) == 0)
     return true;
   info = OSVERSIONINFOEXW{};

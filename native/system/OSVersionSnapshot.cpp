@@ -1,6 +1,6 @@
 #include "native/system/OSVersionSnapshot.h"
 
-#include "native/system/Kernel32Function.h"
+#include "native/core/DynamicCall.h"
 
 #include <windows.h>
 
@@ -11,7 +11,6 @@ namespace Native {
 
 namespace {
 
-using GetNativeSystemInfoFunction = void(WINAPI*)(SYSTEM_INFO*);
 using GetProductInfoFunction = BOOL(WINAPI*)(DWORD, DWORD, DWORD, DWORD, DWORD*);
 
 template <class Block> void CopyVersionNumbers(const Block& info, OSVersionSnapshot& version) {
@@ -40,17 +39,6 @@ int ReadSystemVersion(OSVersionSnapshot& version, bool extended) {
   const BOOL result = GetVersionExW(&info);
   CopyVersionNumbers(info, version);
   return result;
-}
-
-unsigned short ReadProcessorArchitecture(bool native) {
-  SYSTEM_INFO info{};
-  auto getNativeSystemInfo =
-      native ? Kernel32Function<GetNativeSystemInfoFunction>("GetNativeSystemInfo") : nullptr;
-  if (getNativeSystemInfo)
-    getNativeSystemInfo(&info);
-  else
-    GetSystemInfo(&info);
-  return info.wProcessorArchitecture;
 }
 
 bool ReadProductKind(unsigned long& kind) {

@@ -3,6 +3,8 @@
 // display text and the version record are computed from a snapshot, so both can be worked out
 // (and tested) for any version without asking the system.
 
+#include "native/system/NativeSystemInfo.h" // ReadProcessorArchitecture
+
 #include <string>
 
 namespace Tavrin {
@@ -28,10 +30,6 @@ struct OSVersionSnapshot {
 // plain block (size 276) leaves them 0. Returns GetVersionExW's result; after a failure the fields
 // it would have filled hold 0 and an empty text.
 int ReadSystemVersion(OSVersionSnapshot& version, bool extended);
-
-// The processor architecture, from GetNativeSystemInfo (looked up in kernel32.dll; GetSystemInfo
-// when it is missing) or, when native is false, from GetSystemInfo.
-unsigned short ReadProcessorArchitecture(bool native);
 
 // Asks GetProductInfo (looked up in kernel32.dll) for the product kind of version 6.0. False, and
 // the kind left alone, when kernel32.dll has no such function.

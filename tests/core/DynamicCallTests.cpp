@@ -45,3 +45,18 @@ TEST(DynamicCall, TakesOverAModuleAndFreesIt) {
   }
   EXPECT_EQ(GetModuleHandleW(L"msimg32.dll"), nullptr);
 }
+
+TEST(DynamicCall, FindsInLoadedModulesWithoutLoadingOrFreeing) {
+  using GetTickCountFunction = DWORD(WINAPI*)();
+  EXPECT_EQ(Kernel32Function<GetTickCountFunction>("GetTickCount"), &GetTickCount);
+  EXPECT_EQ(DynamicCall::FindLoaded(L"kernel32.dll", "NoSuchFunction"), nullptr);
+  EXPECT_EQ(DynamicCall::FindLoaded(L"msimg32.dll", "AlphaBlend"), nullptr)
+      << "not mapped: nothing is loaded";
+  EXPECT_EQ(GetModuleHandleW(L"msimg32.dll"), nullptr);
+  EXPECT_EQ(DynamicCall::FindLoaded(nullptr, "GetTickCount"), nullptr);
+  {
+    DynamicCall library(L"msimg32.dll");
+    EXPECT_EQ(DynamicCall::FindLoaded(L"msimg32.dll", "AlphaBlend"), library.Find("AlphaBlend"));
+  }
+  EXPECT_EQ(GetModuleHandleW(L"msimg32.dll"), nullptr);
+}

@@ -33,3 +33,26 @@ TEST(HostDeviceManager, KeepsTheComputerKind) {
   manager.SetPCType(new PCTypeInfo(L"Desktop")); // the first one is freed
   EXPECT_EQ(manager.PCType()->Kind(), L"Desktop");
 }
+
+TEST(HostDeviceManager, DescribesADeviceByItsWholeFriendlyNameOrElseItsDescription) {
+  TestSupport::TestBattery battery;
+  const std::wstring longName(600, L'n'); // longer than any fixed buffer would hold
+  ASSERT_TRUE(battery.Device().SetPropertyString(SPDRP_DEVICEDESC, L"Battery description"));
+
+  const struct {
+    const wchar_t* friendlyName; // null: none
+    std::wstring description;
+  } cases[] = {{nullptr, L"Battery description"}, {longName.c_str(), longName}};
+  for (const auto& c : cases) {
+    if (c.friendlyName) {
+      ASSERT_TRUE(battery.Device().SetPropertyString(SPDRP_FRIENDLYNAME, c.friendlyName));
+    }
+    HostDeviceManager manager;
+    const std::list<DeviceInfo*> devices = manager.GetConnectedDevices();
+    const auto found = std::find_if(devices.begin(), devices.end(), [&](const DeviceInfo* device) {
+      return device->InstanceId().Str() == battery.InstanceId();
+    });
+    ASSERT_NE(found, devices.end());
+    EXPECT_EQ((*found)->Description().Str(), c.description);
+  }
+}

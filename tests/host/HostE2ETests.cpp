@@ -3,30 +3,26 @@
 #include "InventoryProgram.h"
 
 #include "host/Utf8.h"
+#include "native/setup/NDiDevice.h"
+#include "native/setup/NDiDevices.h"
 #include "tests/support/TestDevice.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <setupapi.h>
-#include <windows.h>
 
 using HostTests::Keys;
 using HostTests::RunInventoryProgram;
 using Json = nlohmann::ordered_json;
+using Tavrin::Native::NDiDevices;
+using Tavrin::Native::NRefPtr;
 
 namespace {
 
 // Gives a registered device a friendly name, which the host's device manager reports.
 void SetFriendlyName(const std::wstring& instanceId, const std::wstring& name) {
-  HDEVINFO set = SetupDiCreateDeviceInfoList(nullptr, nullptr);
-  ASSERT_NE(set, INVALID_HANDLE_VALUE);
-  SP_DEVINFO_DATA device{};
-  device.cbSize = sizeof(device);
-  EXPECT_TRUE(SetupDiOpenDeviceInfoW(set, instanceId.c_str(), nullptr, 0, &device));
-  EXPECT_TRUE(SetupDiSetDeviceRegistryPropertyW(set, &device, SPDRP_FRIENDLYNAME,
-                                                reinterpret_cast<const BYTE*>(name.c_str()),
-                                                static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t))));
-  SetupDiDestroyDeviceInfoList(set);
+  NRefPtr<NDiDevices> set(new NDiDevices(nullptr, nullptr));
+  EXPECT_TRUE(
+      set->OpenDevice(instanceId.c_str(), 0, nullptr)->SetPropertyString(SPDRP_FRIENDLYNAME, name.c_str()));
 }
 
 // Document folders with nothing to count.

@@ -10,8 +10,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr uint32_t Unreadable = 0xFFFFFFFF;
-
 MachineInfo* SampleMachine() {
   auto* processors = new CpuRegistryInfoCollection;
   auto* first = new _CpuRegistryInfo;
@@ -19,13 +17,13 @@ MachineInfo* SampleMachine() {
   first->Identifier = L"x86 Family 6 Model 142 Stepping 10";
   first->VendorId = L"GenuineIntel";
   first->Frequency = 2112;
-  first->PlatformId = Unreadable;
+  first->PlatformId = UnavailableNumber;
   processors->Add(first);
   auto* second = new _CpuRegistryInfo;
   second->ProcessorName = L"\x00DCn\x00EF"
                           L"c\x00F8"
                           L"d\x00E9 \x2713 CPU";
-  second->Frequency = Unreadable;
+  second->Frequency = UnavailableNumber;
   second->PlatformId = 1;
   processors->Add(second);
   auto* system = new _CpuSystemInfo{};
@@ -51,7 +49,7 @@ protected:
     inventory.machine.reset(SampleMachine());
     inventory.osName = L"Windows 7 Professional Service Pack 1 (build 7601.24544), 64-bit";
     inventory.monitors.Add(new Monitor(1920, 1080, 0, 0, 32, 60));
-    inventory.monitors.Add(new Monitor(1280, 1024, 0xFFFFFB00, 0xFFFFFFCE, 16, Unreadable));
+    inventory.monitors.Add(new Monitor(1280, 1024, 0xFFFFFB00, 0xFFFFFFCE, 16, UnavailableNumber));
     inventory.devices.Add(&device);
     inventory.applications.Add(
         new ApplicationInfo(L"zeta tool Zeta Inc 2.0", L"zeta tool", L"Zeta Inc", L"2.0"));

@@ -10,14 +10,15 @@ consumer=$build/consumer
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 
-# Each header alone, from the installed tree only, warning-free.
-headers=$(cd "$package/include" && find . -name '*.h' | sed 's|^\./||' | sort)
+# Each header alone, from the package's include directory only, warning-free.
+include=$package/include/DataProvider
+headers=$(cd "$include" && find . -name '*.h' | sed 's|^\./||' | sort)
 [ -n "$headers" ] || fail "no headers installed"
 for header in $headers; do
   if ! printf '#include "%s"\n' "$header" |
       "$cxx" -std=c++17 -fsyntax-only -Wall -Wextra -Werror -DUNICODE -D_UNICODE \
-             -I"$package/include" -x c++ - 2>"$build/header-check.log"; then
-    fail "include/$header does not compile on its own:"
+             -I"$include" -x c++ - 2>"$build/header-check.log"; then
+    fail "include/DataProvider/$header does not compile on its own:"
     cat "$build/header-check.log" >&2
   fi
 done

@@ -16,20 +16,28 @@ for file in bin/DataProvider.dll bin/DataModel.dll bin/inventory.exe bin/libgcc_
             lib/cmake/DataProvider/DataProviderConfig.cmake \
             lib/cmake/DataProvider/DataProviderConfigVersion.cmake \
             lib/cmake/DataProvider/DataProviderTargets.cmake \
-            include/provider/IDataProvider.h include/provider/DataProvider.h \
-            include/provider/ProviderApi.h include/model/MachineInfo.h include/model/IDeviceManager.h \
-            include/framework/CString.h include/native/core/Exception.h; do
+            include/DataProvider/provider/IDataProvider.h include/DataProvider/provider/DataProvider.h \
+            include/DataProvider/provider/ProviderApi.h include/DataProvider/model/MachineInfo.h \
+            include/DataProvider/model/IDeviceManager.h include/DataProvider/framework/CString.h \
+            include/DataProvider/native/core/Exception.h; do
   [ -f "$package/$file" ] || fail "missing $file"
 done
 
-# Only the public headers of the interface and the data model, and what they include.
+# Only the public headers of the interface and the data model, and what they include, all in the
+# package's own folder include/DataProvider (nothing straight in include/, where other packages'
+# model/ or native/ would collide).
 while IFS= read -r header; do
   case "$header" in
-    provider/IDataProvider.h | provider/DataProvider.h | provider/ProviderApi.h) ;;
-    model/*.h | framework/CString.h | framework/CTime.h | native/core/Exception.h) ;;
+    DataProvider/provider/IDataProvider.h | DataProvider/provider/DataProvider.h) ;;
+    DataProvider/provider/ProviderApi.h | DataProvider/model/*.h) ;;
+    DataProvider/framework/CString.h | DataProvider/framework/CTime.h | DataProvider/native/core/Exception.h) ;;
     *) fail "not a public header: include/$header" ;;
   esac
 done < <(cd "$package/include" && find . -type f | sed 's|^\./||')
+
+# The package's include directory is include/DataProvider, so consumers keep their #include lines.
+grep -q '_IMPORT_PREFIX}/include/DataProvider"' "$package/lib/cmake/DataProvider/DataProviderTargets.cmake" ||
+  fail "the package's include directory is not include/DataProvider"
 
 # Nothing else in bin/: no test programs.
 extra=$(cd "$package/bin" && ls | grep -vxE 'DataProvider\.dll|DataModel\.dll|inventory\.exe|libgcc_s_dw2-1\.dll|libstdc\+\+-6\.dll|libwinpthread-1\.dll' || true)

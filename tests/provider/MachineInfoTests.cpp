@@ -1,8 +1,8 @@
 // Machine information under a prepared processor key, through the DLL.
 #include "RecordingDeviceManager.h"
 
+#include "native/core/DynamicCall.h"
 #include "native/core/Exception.h"
-#include "native/system/Kernel32Function.h"
 #include "native/system/OSServices.h"
 #include "provider/DataProvider.h"
 #include "tests/support/MachineLiveParts.h"

@@ -1,11 +1,13 @@
 // Device information sets against the Setup API of the test prefix: devices made by the tests,
 // opened, created, read, written, combined and taken out of sets.
 #include "native/core/Exception.h"
+#include "native/hardware/SetupClassGuids.h"
 #include "native/registry/NRegistryKey.h"
 #include "native/registry/NRegistryValue.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
 
+#include "tests/support/FakeDeviceTree.h"
 #include "tests/support/SetupApiOverride.h"
 #include "tests/support/TestDevice.h"
 
@@ -15,16 +17,18 @@
 #include <cwctype>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace Tavrin::Native;
 using TestSupport::BatteryClass;
+using TestSupport::FakeDeviceTree;
 using TestSupport::SetupApiOverride;
 using TestSupport::TestBattery;
 using TestSupport::TestDevice;
 
 namespace {
 
-const GUID DisplayClass = {0x4D36E968, 0xE325, 0x11CE, {0xBF, 0xC1, 0x08, 0x00, 0x2B, 0xE1, 0x03, 0x18}};
+const GUID& DisplayClass = SetupClass::Display;
 
 NRefPtr<NDiDevices> EmptyBatterySet() { return NRefPtr<NDiDevices>(new NDiDevices(&BatteryClass, nullptr)); }
 
@@ -100,6 +104,27 @@ TEST(NDiDevicesOpen, OpensByIdInAnyCaseAndFindsTheDeviceAgain) {
 
   // A device that is in the set already is not added twice.
   set->OpenDevice(battery.InstanceId().c_str(), 0, nullptr);
+  EXPECT_EQ(set->Count(), 1u);
+}
+
+TEST(NDiDevicesOpen, OpensTheDeviceOfAHardwareTreeNode) {
+  TestBattery battery;
+  FakeDeviceTree tree;
+  const DEVINST known = tree.Add(0x200, FakeDeviceTree::RootHandle, Lower(battery.InstanceId()));
+  const DEVINST unknown = tree.Add(0x201, FakeDeviceTree::RootHandle, L"ROOT\\BATTERY\\9999");
+  const DEVINST gone = tree.Add(0x202, FakeDeviceTree::RootHandle, battery.InstanceId());
+  tree.Remove(gone);
+  NRefPtr<NDiDevices> set = EmptyBatterySet();
+
+  NRefPtr<NDiDevice> device = set->OpenDevice(NHardwareTree::Node(known), 0, nullptr);
+  ASSERT_FALSE(device.IsNull());
+  EXPECT_EQ(device->InstanceId(), battery.InstanceId());
+  EXPECT_EQ(set->Count(), 1u);
+
+  EXPECT_EQ(SetupApiCode([&] { set->OpenDevice(NHardwareTree::Node(unknown), 0, nullptr); }),
+            static_cast<long>(0x800F020B));
+  // A stale node has no id: there is nothing to open.
+  EXPECT_NE(SetupApiCode([&] { set->OpenDevice(NHardwareTree::Node(gone), 0, nullptr); }), 0);
   EXPECT_EQ(set->Count(), 1u);
 }
 
@@ -334,4 +359,49 @@ TEST(NDiDevicesCombine, ExceptKeepsTheDevicesTheOtherSetLacks) {
   // Devices are told apart by their device node. Under Wine every element of every set has a node
   // of its own, so only the set itself holds the same nodes as the set.
   EXPECT_EQ(all->Except(all, nullptr)->Count(), 0u);
+}
+
+TEST(NDiDeviceProperty, HardwareIdsAppendToTheList) {
+  TestDevice twoIds(BatteryClass, L"BATTERY", std::vector<std::wstring>{L"ACPI\\PNP0C0A", L"BATTERY\\MAIN"});
+  TestDevice noIds(BatteryClass, L"BATTERY", std::vector<std::wstring>{});
+
+  std::vector<std::wstring> ids{L"kept"};
+  EXPECT_TRUE(twoIds.Device().HardwareIds(ids));
+  EXPECT_EQ(ids, (std::vector<std::wstring>{L"kept", L"ACPI\\PNP0C0A", L"BATTERY\\MAIN"}));
+  NRegistryValue value;
+  ASSERT_TRUE(twoIds.Device().GetProperty(SPDRP_HARDWAREID, value));
+  EXPECT_EQ(value.Type(), static_cast<unsigned long>(REG_MULTI_SZ));
+
+  EXPECT_FALSE(noIds.Device().HardwareIds(ids));
+  EXPECT_EQ(ids.size(), 3u);
+}
+
+TEST(NDiDevicesCombine, SelectByHardwareIdsInAnyCase) {
+  TestDevice first(BatteryClass, L"BATTERY", std::vector<std::wstring>{L"ACPI\\PNP0C0A", L"BATTERY\\MAIN"});
+  TestDevice second(BatteryClass, L"BATTERY", L"ACPI\\PNP0C0A");
+  TestDevice third(BatteryClass, L"BATTERY", L"USB\\UPS");
+  TestDevice none(BatteryClass, L"BATTERY", std::vector<std::wstring>{});
+  SetupApiOverride api;
+  api.Table().SetupDiGetDeviceInfoListClass = &AnswerBatteryClass;
+  NRefPtr<NDiDevices> all(new NDiDevices(&BatteryClass, DIGCF_PRESENT, nullptr, nullptr));
+  ASSERT_EQ(all->Count(), 4u);
+
+  const struct {
+    std::vector<std::wstring> ids;
+    std::vector<const TestDevice*> selected;
+  } cases[] = {
+      {{L"acpi\\pnp0c0a"}, {&first, &second}},
+      {{L"usb\\ups", L"Battery\\Main"}, {&first, &third}},
+      {{L"USB\\UPS", L"BATTERY\\MAIN", L"ACPI\\PNP0C0A"}, {&first, &second, &third}}, // first matches twice
+      {{L"PCI\\NOTHING"}, {}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    NRefPtr<NDiDevices> selection = all->SelectByHardwareIds(c.ids, nullptr);
+    ASSERT_FALSE(selection.IsNull());
+    EXPECT_EQ(selection->Count(), c.selected.size()) << c.ids.size();
+    for (const TestDevice* device : c.selected)
+      EXPECT_NE(selection->IndexOf(device->InstanceId().c_str()), NDiDevices::NotFound)
+          << device->InstanceId();
+  }
 }

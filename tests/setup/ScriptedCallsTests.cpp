@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace Tavrin::Native;
@@ -184,6 +185,29 @@ TEST_F(ScriptedCalls, ExceptFallsBackToASetWithoutClass) {
     NRefPtr<NDiDevices> rest = all->Except(none, nullptr);
     ASSERT_EQ(createdWithClass, std::vector<bool>{c.withClass});
     EXPECT_EQ(rest->Count(), 2u);
+  }
+}
+
+TEST_F(ScriptedCalls, SelectByHardwareIdsFallsBackToASetWithoutClass) {
+  TestBattery battery;
+  NRefPtr<NDiDevices> all(new NDiDevices(&BatteryClass, DIGCF_PRESENT, nullptr, nullptr));
+
+  const struct {
+    Answer answer;
+    std::vector<std::wstring> ids;
+    bool withClass;
+    DWORD count;
+  } cases[] = {
+      {{true, 0}, {L"ACPI\\PNP0C0A"}, true, 1},
+      {{true, 0}, {}, true, 0}, // an empty set of the same class
+      {{false, static_cast<DWORD>(ERROR_INVALID_HANDLE)}, {L"ACPI\\PNP0C0A"}, false, 1},
+  };
+  for (const auto& c : cases) {
+    listClassAnswer = c.answer;
+    createdWithClass.clear();
+    NRefPtr<NDiDevices> selection = all->SelectByHardwareIds(c.ids, nullptr);
+    ASSERT_EQ(createdWithClass, std::vector<bool>{c.withClass});
+    EXPECT_EQ(selection->Count(), c.count);
   }
 }
 

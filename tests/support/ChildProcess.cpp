@@ -1,18 +1,17 @@
 #include "tests/support/ChildProcess.h"
 
+#include "native/core/NUniqueHandle.h"
+
 #include <windows.h>
 
 #include <memory>
 #include <thread>
 
+using UniqueHandle = Tavrin::Native::NKernelHandle;
+
 namespace TestSupport {
 
 namespace {
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
 // A pipe whose write end a child inherits; false when it cannot be made.
 bool MakePipe(UniqueHandle& reader, UniqueHandle& writer) {
@@ -21,8 +20,8 @@ bool MakePipe(UniqueHandle& reader, UniqueHandle& writer) {
   HANDLE writeEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0))
     return false;
-  reader.reset(readEnd);
-  writer.reset(writeEnd);
+  reader.Reset(readEnd);
+  writer.Reset(writeEnd);
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0); // only the child's end is inherited
   return true;
 }
@@ -82,16 +81,16 @@ ProgramRun RunProgram(const std::wstring& path, const std::vector<std::wstring>&
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = outputWriter.get();
-  startup.hStdError = options.captureErrors ? errorWriter.get() : GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdOutput = outputWriter.Get();
+  startup.hStdError = options.captureErrors ? errorWriter.Get() : GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
   std::wstring commandLine = L"\"" + path + L"\"";
   for (const std::wstring& argument : arguments)
     commandLine += L" " + QuoteArgument(argument);
   run.started = CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                &startup, &process) != FALSE;
-  outputWriter.reset(); // the pipes end when the child closes its copies
-  errorWriter.reset();
+  outputWriter.Reset(); // the pipes end when the child closes its copies
+  errorWriter.Reset();
   if (!run.started)
     return run;
   UniqueHandle processHandle(process.hProcess);
@@ -100,8 +99,8 @@ ProgramRun RunProgram(const std::wstring& path, const std::vector<std::wstring>&
   // Both pipes are read at once, so that a child filling one while the other is read never waits.
   std::thread errorsThread;
   if (options.captureErrors)
-    errorsThread = std::thread([&] { ReadToEnd(errorReader.get(), run.errors); });
-  std::thread outputThread([&] { ReadToEnd(outputReader.get(), run.output); });
+    errorsThread = std::thread([&] { ReadToEnd(errorReader.Get(), run.errors); });
+  std::thread outputThread([&] { ReadToEnd(outputReader.Get(), run.output); });
   if (WaitForSingleObject(process.hProcess, options.timeLimitMs) != WAIT_OBJECT_0) {
     run.timedOut = true;
     TerminateProcess(process.hProcess, 1);

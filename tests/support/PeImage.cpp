@@ -1,5 +1,7 @@
 #include "PeImage.h"
 
+#include "native/core/NUniqueHandle.h"
+
 #include <windows.h>
 
 #include <cxxabi.h>
@@ -10,6 +12,8 @@
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+
+using Tavrin::Native::NFileHandle;
 
 namespace TestSupport {
 
@@ -29,14 +33,14 @@ const IMAGE_NT_HEADERS32* Headers(const std::vector<char>& bytes) {
 } // namespace
 
 PeImage::PeImage(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
+  const NFileHandle file(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file)
     throw std::runtime_error("cannot open the image");
-  const DWORD size = GetFileSize(file, nullptr);
+  const DWORD size = GetFileSize(file.Get(), nullptr);
   bytes.resize(size);
   DWORD read = 0;
-  const BOOL ok = ReadFile(file, bytes.data(), size, &read, nullptr);
-  CloseHandle(file);
+  const BOOL ok = ReadFile(file.Get(), bytes.data(), size, &read, nullptr);
   if (!ok || read != size || !Headers(bytes))
     throw std::runtime_error("not a 32-bit PE image");
 }

@@ -1,5 +1,7 @@
 #include "RegistryOverride.h"
 
+#include "native/core/NUniqueHandle.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,10 +18,7 @@ bool active = false;
                            std::to_string(error));
 }
 
-struct KeyCloser {
-  void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using Key = std::unique_ptr<HKEY__, KeyCloser>;
+using Key = Tavrin::Native::NRegistryKeyHandle;
 
 Key CreateOrOpen(HKEY root, const std::wstring& path) {
   HKEY key = nullptr;
@@ -56,8 +55,8 @@ RegistryOverride::RegistryOverride() {
   // A key of the same name left by a crashed earlier process would not be fresh.
   RegDeleteTreeW(HKEY_CURRENT_USER, scratchPath.c_str());
   try {
-    machine = CreateOrOpen(HKEY_CURRENT_USER, scratchPath + L"\\HKLM").release();
-    user = CreateOrOpen(HKEY_CURRENT_USER, scratchPath + L"\\HKCU").release();
+    machine = CreateOrOpen(HKEY_CURRENT_USER, scratchPath + L"\\HKLM").Release();
+    user = CreateOrOpen(HKEY_CURRENT_USER, scratchPath + L"\\HKCU").Release();
     for (auto [root, scratch] :
          {std::pair(HKEY_LOCAL_MACHINE, machine), std::pair(HKEY_CURRENT_USER, user)}) {
       const LONG error = RegOverridePredefKey(root, scratch);
@@ -85,18 +84,15 @@ void RegistryOverride::DeleteKey(HKEY root, const std::wstring& path) {
 }
 
 bool RegistryOverride::KeyExists(HKEY root, const std::wstring& path) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(key);
-  return true;
+  Key key;
+  return RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.Put()) == ERROR_SUCCESS;
 }
 
 void RegistryOverride::SetRaw(HKEY root, const std::wstring& path, const wchar_t* name, DWORD type,
                               const void* data, DWORD size) {
   const Key key = CreateOrOpen(root, path);
   const LONG error =
-      RegSetValueExW(key.get(), ValueName(name), 0, type, static_cast<const BYTE*>(data), size);
+      RegSetValueExW(key.Get(), ValueName(name), 0, type, static_cast<const BYTE*>(data), size);
   if (error != ERROR_SUCCESS)
     Fail("RegSetValueExW", error);
 }
@@ -117,21 +113,20 @@ void RegistryOverride::SetDword(HKEY root, const std::wstring& path, const wchar
 
 void RegistryOverride::DeleteValue(HKEY root, const std::wstring& path, const wchar_t* name) {
   const Key key = CreateOrOpen(root, path);
-  const LONG error = RegDeleteValueW(key.get(), ValueName(name));
+  const LONG error = RegDeleteValueW(key.Get(), ValueName(name));
   if (error != ERROR_SUCCESS)
     Fail("RegDeleteValueW", error);
 }
 
 bool RegistryOverride::ReadRaw(HKEY root, const std::wstring& path, const wchar_t* name, Value& value) {
-  HKEY opened = nullptr;
-  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+  Key key;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS)
     return false;
-  const Key key(opened);
   DWORD size = 0;
-  if (RegQueryValueExW(key.get(), ValueName(name), nullptr, &value.type, nullptr, &size) != ERROR_SUCCESS)
+  if (RegQueryValueExW(key.Get(), ValueName(name), nullptr, &value.type, nullptr, &size) != ERROR_SUCCESS)
     return false;
   value.bytes.assign(size, 0);
-  const LONG error = RegQueryValueExW(key.get(), ValueName(name), nullptr, &value.type,
+  const LONG error = RegQueryValueExW(key.Get(), ValueName(name), nullptr, &value.type,
                                       value.bytes.empty() ? nullptr : value.bytes.data(), &size);
   if (error != ERROR_SUCCESS)
     Fail("RegQueryValueExW", error);

@@ -1,11 +1,15 @@
 #include "Shortcut.h"
 
+#include "native/core/NComPtr.h"
+
 #include <windows.h>
 
 #include <objbase.h>
 #include <shlobj.h>
 
 #include <stdexcept>
+
+using Tavrin::Native::NComPtr;
 
 namespace TestSupport {
 
@@ -17,20 +21,16 @@ ComApartment::~ComApartment() {
 }
 
 void WriteShortcut(const std::wstring& linkPath, const std::wstring& target) {
-  IShellLinkW* link = nullptr;
-  IPersistFile* file = nullptr;
-  HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                    reinterpret_cast<void**>(&link));
+  NComPtr<IShellLinkW> link;
+  NComPtr<IPersistFile> file;
+  HRESULT result =
+      CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.PutVoid());
   if (SUCCEEDED(result))
     result = link->SetPath(target.c_str());
   if (SUCCEEDED(result))
-    result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+    result = link->QueryInterface(IID_IPersistFile, file.PutVoid());
   if (SUCCEEDED(result))
     result = file->Save(linkPath.c_str(), TRUE);
-  if (file)
-    file->Release();
-  if (link)
-    link->Release();
   if (FAILED(result))
     throw std::runtime_error("cannot write the shortcut");
 }

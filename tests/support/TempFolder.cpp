@@ -1,10 +1,15 @@
 #include "TempFolder.h"
 
+#include "native/core/NUniqueHandle.h"
+
 #include <windows.h>
 
 #include <atomic>
 #include <memory>
 #include <stdexcept>
+
+using Tavrin::Native::NFileHandle;
+using Tavrin::Native::NFindHandle;
 
 namespace TestSupport {
 
@@ -28,24 +33,12 @@ bool MakeFolder(const std::wstring& path) {
   return CreateDirectoryW(Extended(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-struct FindCloser {
-  void operator()(HANDLE find) const { FindClose(find); }
-};
-using FindHandle = std::unique_ptr<void, FindCloser>;
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using FileHandle = std::unique_ptr<void, HandleCloser>;
-
 // Removes a folder and everything in it; the path is in \\?\ form.
 bool RemoveTree(const std::wstring& folder) {
   bool removedAll = true;
   WIN32_FIND_DATAW data;
-  FindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &data));
-  if (find.get() == INVALID_HANDLE_VALUE)
-    find.release();
-  for (bool more = find != nullptr; more; more = FindNextFileW(find.get(), &data)) {
+  NFindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &data));
+  for (bool more = find.IsValid(); more; more = FindNextFileW(find.Get(), &data)) {
     const std::wstring name = data.cFileName;
     if (name == L"." || name == L"..")
       continue;
@@ -60,7 +53,7 @@ bool RemoveTree(const std::wstring& folder) {
     else
       removedAll = DeleteFileW(child.c_str()) && removedAll;
   }
-  find.reset();
+  find.Reset();
   return RemoveDirectoryW(folder.c_str()) && removedAll;
 }
 
@@ -138,10 +131,10 @@ std::wstring TempFolder::AddFile(const std::wstring& relative, const std::string
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (created == INVALID_HANDLE_VALUE)
     Fail("CreateFileW");
-  FileHandle file(created);
+  NFileHandle file(created);
   DWORD written = 0;
   if (!content.empty() &&
-      (!WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) ||
+      (!WriteFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) ||
        written != content.size()))
     Fail("WriteFile");
   return full;

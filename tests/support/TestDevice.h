@@ -2,6 +2,7 @@
 // A device registered in the test prefix through the Setup API for the length of a test, and
 // removed again when the object goes. Under Wine every registered device counts as present.
 
+#include "native/hardware/SetupClassGuids.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
 
@@ -10,7 +11,7 @@
 
 namespace TestSupport {
 
-extern const GUID BatteryClass; // {72631E54-78A4-11D0-BCF7-00AA00B7B32A}
+inline const GUID& BatteryClass = Tavrin::Native::SetupClass::Battery;
 
 class TestDevice {
 public:

@@ -1,10 +1,13 @@
 #include "UnixLink.h"
 
-#include "native/system/Kernel32Function.h"
+#include "native/core/DynamicCall.h"
+#include "native/core/NUniqueHandle.h"
 
 #include <windows.h>
 
 #include <stdexcept>
+
+using Tavrin::Native::NKernelHandle;
 
 namespace TestSupport {
 
@@ -31,9 +34,9 @@ void RunUnix(const wchar_t* program, std::wstring commandLine) {
   if (!CreateProcessW(program, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process))
     throw std::runtime_error("cannot start a Unix program");
-  WaitForSingleObject(process.hProcess, 10000);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  const NKernelHandle thread(process.hThread);
+  const NKernelHandle running(process.hProcess);
+  WaitForSingleObject(running.Get(), 10000);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/WineAppVersion.h"
 
+#include "native/core/NUniqueHandle.h"
+
 #include <windows.h>
 
 #include <cwchar>
@@ -12,13 +14,12 @@ constexpr const wchar_t* AppDefaultsKeyPath = L"Software\\Wine\\AppDefaults";
 
 // Creates (or opens) the key and closes it again; reports whether it was new.
 long CreateKey(const std::wstring& path, bool& created) {
-  HKEY key = nullptr;
+  Tavrin::Native::NRegistryKeyHandle key;
   DWORD disposition = 0;
   const long error = RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                     &key, &disposition);
+                                     key.Put(), &disposition);
   if (error != ERROR_SUCCESS)
     return error;
-  RegCloseKey(key);
   created = disposition == REG_CREATED_NEW_KEY;
   return ERROR_SUCCESS;
 }

@@ -3,6 +3,7 @@
 
 #include "native/core/Exception.h"
 #include "native/core/HResult.h"
+#include "native/core/NUniqueHandle.h"
 #include "native/system/NPath.h"
 
 #include "tests/support/TempFolder.h"
@@ -45,10 +46,7 @@ private:
   std::wstring saved;
 };
 
-struct LibraryFreer {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
-};
-using Library = std::unique_ptr<HINSTANCE__, LibraryFreer>;
+using Library = Tavrin::Native::NModuleHandle;
 
 // The test module beside this program, copied to a path in the folder and loaded from there.
 Library LoadCopy(const TempFolder& folder, const std::wstring& relative) {
@@ -144,8 +142,8 @@ TEST(NPathFiles, ModuleFileNameOfALoadedModule) {
 
   TempFolder temp;
   Library module = LoadCopy(temp, L"Модуль\\copy.dll");
-  ASSERT_NE(module, nullptr);
-  EXPECT_STREQ(NPath::ModuleFileName(module.get()), temp.PathOf(L"Модуль\\copy.dll").c_str());
+  ASSERT_TRUE(module);
+  EXPECT_STREQ(NPath::ModuleFileName(module.Get()), temp.PathOf(L"Модуль\\copy.dll").c_str());
 }
 
 TEST(NPathFiles, ModuleFileNameOfABogusModuleThrows) {
@@ -161,9 +159,9 @@ TEST(NPathFiles, ModuleFileNameOfABogusModuleThrows) {
   // A module that was loaded and freed again.
   TempFolder temp;
   Library module = LoadCopy(temp, L"freed.dll");
-  ASSERT_NE(module, nullptr);
-  HMODULE handle = module.get();
-  module.reset();
+  ASSERT_TRUE(module);
+  HMODULE handle = module.Get();
+  module.Reset();
   EXPECT_EQ(ModuleFileNameFailure(handle), HResultFromWin32(ERROR_MOD_NOT_FOUND));
 }
 
@@ -181,16 +179,16 @@ TEST(NPathFiles, ModuleFileNameBeyondTheLimitThrows) {
 
   const std::wstring longestName = relativePath(NPath::MaxPath, L'a');
   Library longest = LoadCopy(temp, longestName);
-  ASSERT_NE(longest, nullptr);
-  const NPath path = NPath::ModuleFileName(longest.get());
+  ASSERT_TRUE(longest);
+  const NPath path = NPath::ModuleFileName(longest.Get());
   EXPECT_EQ(wcslen(path), NPath::MaxPath);
   EXPECT_STREQ(path, temp.PathOf(longestName).c_str());
 
   for (std::size_t total : {NPath::MaxPath + 1, NPath::MaxPath + 100}) {
     SCOPED_TRACE(total);
     Library tooLong = LoadCopy(temp, relativePath(total, total == NPath::MaxPath + 1 ? L'b' : L'c'));
-    ASSERT_NE(tooLong, nullptr);
-    EXPECT_EQ(ModuleFileNameFailure(tooLong.get()), HResultFromWin32(ERROR_INSUFFICIENT_BUFFER));
+    ASSERT_TRUE(tooLong);
+    EXPECT_EQ(ModuleFileNameFailure(tooLong.Get()), HResultFromWin32(ERROR_INSUFFICIENT_BUFFER));
   }
 }
 

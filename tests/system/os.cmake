@@ -7,5 +7,6 @@ target_link_libraries(OSProbe PRIVATE TavrinNative)
 tavrin_add_test(OSTests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/OSDisplayTextTests.cpp ${CMAKE_CURRENT_LIST_DIR}/OSVersionRecordTests.cpp
           ${CMAKE_CURRENT_LIST_DIR}/OSServicesTests.cpp ${CMAKE_CURRENT_LIST_DIR}/OSRecordText.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/OSProductNameTests.cpp ${CMAKE_CURRENT_LIST_DIR}/OSProductFactsTests.cpp)
+          ${CMAKE_CURRENT_LIST_DIR}/NativeSystemInfoTests.cpp ${CMAKE_CURRENT_LIST_DIR}/OSProductNameTests.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/OSProductFactsTests.cpp)
 add_dependencies(OSTests OSProbe)

@@ -1,6 +1,7 @@
 // Runs in a 64-bit prefix, where this 32-bit program runs under WOW64: the machine's uninstall
 // key has a 64-bit and a 32-bit view, and both must be listed, 64-bit view first.
 #include "model/NullDeviceManager.h"
+#include "native/system/NativeSystemInfo.h"
 #include "provider/DataProvider.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ private:
   std::wstring path;
 };
 
-bool RunsUnderWow64() {
+bool IsWow64() {
   BOOL wow64 = FALSE;
   return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
 }
@@ -42,7 +43,10 @@ bool RunsUnderWow64() {
 } // namespace
 
 TEST(Wow64Applications, BothMachineViewsThenTheUser) {
-  ASSERT_TRUE(RunsUnderWow64()) << "this test must run in a 64-bit prefix";
+  ASSERT_TRUE(IsWow64()) << "this test must run in a 64-bit prefix";
+  EXPECT_TRUE(Tavrin::Native::RunsUnderWow64());
+  EXPECT_EQ(Tavrin::Native::ReadProcessorArchitecture(true), PROCESSOR_ARCHITECTURE_AMD64);
+  EXPECT_EQ(Tavrin::Native::ReadProcessorArchitecture(false), PROCESSOR_ARCHITECTURE_INTEL);
   Entry only64(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, L"TavrinWow64A", L"Tavrin 64-bit view app");
   Entry only32(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, L"TavrinWow64B", L"Tavrin 32-bit view app");
   Entry both64(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, L"TavrinWow64C", L"Tavrin app in both views");
