@@ -17,7 +17,10 @@
 namespace Tavrin {
 namespace Native {
 
+class IClassInstallParams;
 class NDiDevice;
+class NDiDeviceInstallParams;
+class NDiDrivers;
 
 class NDiDevices : public NRefCount {
 public:
@@ -79,6 +82,16 @@ public:
   // A new set of the same class (or without class when the class cannot be told) holding the
   // devices of this set that the other set does not hold.
   NRefPtr<NDiDevices> Except(NRefPtr<NDiDevices> other, HWND parent);
+
+  // The set's own install parameters (no device).
+  NRefPtr<NDiDeviceInstallParams> InstallParams();
+  // Class-installer calls for the whole set, as those of NDiDevice.
+  void SetClassInstallParams(const IClassInstallParams& params);
+  bool CallClassInstaller(DI_FUNCTION function, bool quiet);
+  bool ApplyClassInstallParams(const IClassInstallParams& params, bool quiet);
+
+  // Builds the set's class driver list. Throws SetupApiException when the platform cannot.
+  NRefPtr<NDiDrivers> BuildDriverList();
 
 private:
   // An empty set for SelectByHardwareIds and Except: of this set's class when it can be told,

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cwchar>
 #include <cwctype>
 #include <functional>
@@ -52,10 +54,14 @@ template <class Operation> long SetupApiCode(Operation operation) {
 // unless the text holds one). The byte after the data is a guard character, not a zero, so the
 // platform cannot mistake it for a terminator that the caller left out.
 NRegistryValue RawText(DWORD type, const std::wstring& text) {
-  std::wstring guarded = text + L'X';
+  // The guard must follow the data in the value's own buffer: a copy of exactly the data's bytes
+  // would leave whatever the heap holds after them.
+  const std::wstring guarded = text + L'X';
+  const std::size_t size = text.size() * sizeof(wchar_t);
+  auto* bytes = new unsigned char[size + sizeof(wchar_t)];
+  std::memcpy(bytes, guarded.data(), size + sizeof(wchar_t));
   NRegistryValue value;
-  value.Assign(type, reinterpret_cast<const unsigned char*>(guarded.data()),
-               static_cast<unsigned long>(text.size() * sizeof(wchar_t)));
+  value.Attach(type, bytes, static_cast<unsigned long>(size));
   return value;
 }
 
