@@ -5,6 +5,7 @@
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiInterface.h"
 #include "native/setup/SetupApi.h"
+#include "native/setup/SetupApiError.h"
 
 #include <cwchar>
 #include <memory>
@@ -22,14 +23,14 @@ NDiDevices::NDiDevices(const GUID* classGuid, DWORD flags, const wchar_t* enumer
     enumerator = nullptr;
   handle = SetupApi().SetupDiGetClassDevsW(classGuid, enumerator, parent, flags);
   if (handle == INVALID_HANDLE_VALUE)
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   interfaceClass = keptClass.release();
 }
 
 NDiDevices::NDiDevices(const GUID* classGuid, HWND parent) {
   handle = SetupApi().SetupDiCreateDeviceInfoList(classGuid, parent);
   if (handle == INVALID_HANDLE_VALUE)
-    throw SetupApiException();
+    ThrowLastSetupApiError();
 }
 
 NDiDevices::~NDiDevices() {
@@ -51,7 +52,7 @@ NGuid NDiDevices::InterfaceClass() const {
 NGuid NDiDevices::ListClass() const {
   NGuid listClass;
   if (!SetupApi().SetupDiGetDeviceInfoListClass(handle, &listClass))
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   return listClass;
 }
 
@@ -65,7 +66,7 @@ DWORD NDiDevices::Count() const {
     ++index;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_MORE_ITEMS)
-    throw SetupApiException(error, nullptr);
+    ThrowSetupApiError(error);
   return index;
 }
 
@@ -75,7 +76,7 @@ NRefPtr<NDiDevice> NDiDevices::Device(DWORD index) {
     return device;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_MORE_ITEMS)
-    throw SetupApiException(error, nullptr);
+    ThrowSetupApiError(error);
   return NRefPtr<NDiDevice>();
 }
 
@@ -85,14 +86,14 @@ NRefPtr<NDiDevice> NDiDevices::SelectedDevice() {
     return device;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_DEVICE_SELECTED)
-    throw SetupApiException(error, nullptr);
+    ThrowSetupApiError(error);
   return NRefPtr<NDiDevice>();
 }
 
 NRefPtr<NDiDevice> NDiDevices::OpenDevice(const wchar_t* instanceId, DWORD openFlags, HWND parent) {
   NRefPtr<NDiDevice> device(new NDiDevice(this));
   if (!SetupApi().SetupDiOpenDeviceInfoW(handle, instanceId, parent, openFlags, device->Data()))
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   return device;
 }
 
@@ -106,7 +107,7 @@ NRefPtr<NDiDevice> NDiDevices::CreateDevice(const wchar_t* name, const wchar_t* 
   NRefPtr<NDiDevice> device(new NDiDevice(this));
   if (!SetupApi().SetupDiCreateDeviceInfoW(handle, name, &deviceClass, description, parent, creationFlags,
                                            device->Data()))
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   return device;
 }
 
@@ -212,14 +213,16 @@ NRefPtr<NDiInterface> NDiDevices::Interface(DWORD index, NDiDevice* device, cons
     return found;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_MORE_ITEMS)
-    throw SetupApiException(error, nullptr);
+    ThrowSetupApiError(error);
   return NRefPtr<NDiInterface>();
 }
 
 NRefPtr<NDiInterface> NDiDevices::OpenInterface(const wchar_t* devicePath) {
   NRefPtr<NDiInterface> opened(new NDiInterface(this));
+  // Some platforms fail this call without naming an error: that must not read as success.
+  SetLastError(ERROR_SUCCESS);
   if (!SetupApi().SetupDiOpenDeviceInterfaceW(handle, devicePath, 0, opened->Data()))
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   return opened;
 }
 

@@ -175,6 +175,16 @@ TEST(InterfaceSets, WithoutInterfacesOrWithoutClass) {
   EXPECT_EQ(SetupApiCode([&] { plain->Interface(0, nullptr, nullptr); }), static_cast<long>(0x800F0200));
 }
 
+TEST_F(Interfaces, OpenInterfaceFailureIsNeverSuccess) {
+  // The test prefix's platform cannot open interfaces by path: whatever it answers, the failure
+  // keeps a failure code.
+  NRefPtr<NDiDevices> set = InterfaceSet(TestInterface);
+  const std::wstring path = set->Interface(0, nullptr, nullptr)->Detail()->DevicePath();
+  NRefPtr<NDiDevices> other = InterfaceSet(TestInterface);
+  const long code = SetupApiCode([&] { other->OpenInterface(path.c_str()); });
+  EXPECT_LT(code, 0) << std::hex << code;
+}
+
 TEST(InterfaceSets, DetailOfAnInterfaceNotInTheSetThrows) {
   NRefPtr<NDiDevices> set = InterfaceSet(UnusedInterface);
   NRefPtr<NDiInterface> blank(new NDiInterface(set.Get())); // never filled by the platform
