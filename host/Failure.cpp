@@ -14,7 +14,18 @@ std::string Failure::CodeText() const {
   return text;
 }
 
-std::string Failure::Text() const { return hasCode ? message + " (HRESULT " + CodeText() + ")" : message; }
+// The system's texts end their sentences with line breaks: one line, with a blank for each run.
+std::string Failure::Text() const {
+  std::string text;
+  for (size_t at = 0; at < message.size(); ++at) {
+    const bool lineBreak = message[at] == '\r' || message[at] == '\n';
+    if (!lineBreak)
+      text += message[at];
+    else if (text.empty() || text.back() != ' ')
+      text += ' ';
+  }
+  return hasCode ? text + " (HRESULT " + CodeText() + ")" : text;
+}
 
 Failure CurrentFailure() {
   try {

@@ -9,7 +9,8 @@ struct Failure {
   bool hasCode = false;
   long code = 0; // the HRESULT, when hasCode
 
-  // "<message> (HRESULT 0x80070002)", or the message alone.
+  // "<message> (HRESULT 0x80070002)", or the message alone, on one line (line breaks in the
+  // message become blanks).
   std::string Text() const;
   // "0x80070002", or empty text without a code.
   std::string CodeText() const;

@@ -25,6 +25,6 @@ struct RunResult {
 RunResult RunInventory(IDataProvider& provider, const HostOptions& options, CancelState& cancel);
 
 // Runs the step; whatever it throws becomes an ExitFailure result with the exception's message
-// (and, for the library's exceptions, HRESULT) on standard error:
+// (and, for the library's exceptions, HRESULT) on one line of standard error:
 // "inventory: error: <message> (HRESULT 0x80070002)\n".
 RunResult ReportFailures(const std::function<RunResult()>& step);

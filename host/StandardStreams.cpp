@@ -54,4 +54,6 @@ unsigned long WriteStandardOutput(const std::string& text) { return Write(STD_OU
 
 void WriteStandardError(const std::string& text) { Write(STD_ERROR_HANDLE, text); }
 
-bool IsClosedPipe(unsigned long error) { return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA; }
+bool IsClosedPipe(unsigned long error) {
+  return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED;
+}

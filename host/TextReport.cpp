@@ -98,7 +98,8 @@ std::string MachineSection(const MachineInfo* machine) {
   if (!machine)
     return text + "  " + Unavailable + "\n";
   const CpuInfo* cpu = machine->Cpu();
-  TextTable fields({{"", Align::Left}, {"", Align::Left}});
+  // The operating system's text is bounded by its 256-character buffer: shown whole.
+  TextTable fields({{"", Align::Left}, {"", Align::Left, 256}});
   fields.AddRow({"PC type", machine->PCType() ? Text(machine->PCType()->Kind()) : Unavailable});
   fields.AddRow({"Operating system", machine->OS() ? Text(machine->OS()->DisplayText()) : Unavailable});
   fields.AddRow(
@@ -198,14 +199,7 @@ std::string SectionText(const Inventory& inventory, Section section) {
 
 // A section that failed: its title and one line with the message and HRESULT.
 std::string FailedSection(Section section, const Failure& failure) {
-  // The system's texts end their sentences with line breaks: one line, with blanks for them.
-  std::string text = failure.Text();
-  for (size_t at = text.find_first_of("\r\n"); at != std::string::npos; at = text.find_first_of("\r\n", at)) {
-    const size_t end = text.find_first_not_of("\r\n", at);
-    text.replace(at, (end == std::string::npos ? text.size() : end) - at, " ");
-    ++at;
-  }
-  return Heading(Title(section)) + "  error: " + TextTable::DisplayText(text, ErrorWidth) + "\n";
+  return Heading(Title(section)) + "  error: " + TextTable::DisplayText(failure.Text(), ErrorWidth) + "\n";
 }
 
 } // namespace

@@ -83,8 +83,8 @@ TextTable::TextTable(std::vector<Column> columns) : columns(std::move(columns)) 
 
 void TextTable::AddRow(std::vector<std::string> cells) {
   cells.resize(columns.size());
-  for (std::string& cell : cells)
-    cell = DisplayText(cell, MaxCellWidth);
+  for (size_t i = 0; i < cells.size(); ++i)
+    cells[i] = DisplayText(cells[i], columns[i].maxWidth);
   rows.push_back(std::move(cells));
 }
 

@@ -2,7 +2,7 @@
 // A table of UTF-8 texts in aligned columns: each column as wide as its widest cell (counted in
 // characters), two blanks between columns, an optional header underlined with dashes. Cells come
 // from the data being reported, so each is shown as DisplayText shows it: one line, no control
-// characters, at most MaxCellWidth characters.
+// characters, at most its column's width (MaxCellWidth unless the column says otherwise).
 
 #include <string>
 #include <vector>
@@ -13,9 +13,10 @@ public:
   struct Column {
     std::string header; // empty for every column: no header lines
     Align align;
+    size_t maxWidth = MaxCellWidth; // the widest a cell of this column is shown
   };
 
-  // The widest a cell is shown; a longer one ends in the mark.
+  // The widest a cell is shown by default; a longer one ends in the mark.
   static constexpr size_t MaxCellWidth = 60;
   // The mark that ends a cut text (U+2026, horizontal ellipsis).
   static const char* const CutMark;
