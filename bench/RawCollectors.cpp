@@ -1,23 +1,75 @@
 #include "RawCollectors.h"
 
 #include <devguid.h>
+#include <objbase.h>
 #include <setupapi.h>
+#include <shlobj.h>
+#include <shlwapi.h>
 
-void RawWalk(const std::wstring& folder, std::map<std::wstring, int>& counts) {
+#include <cwchar>
+
+namespace {
+
+// One file name: counted under its extension when it has a dot after its first character.
+void CountName(const wchar_t* name, DocumentCounts& counts) {
+  const wchar_t* dot = std::wcsrchr(name, L'.');
+  if (dot && dot != name)
+    ++counts[dot];
+}
+
+template <class First> void Walk(const std::wstring& folder, DocumentCounts& counts, First first) {
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+  HANDLE find = first((folder + L"*").c_str(), &data);
   if (find == INVALID_HANDLE_VALUE)
     return;
   do {
-    const std::wstring name = data.cFileName;
+    const wchar_t* name = data.cFileName;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      if (name != L"." && name != L"..")
-        RawWalk(folder + name + L"\\", counts);
+      if (std::wcscmp(name, L".") != 0 && std::wcscmp(name, L"..") != 0)
+        Walk(folder + name + L"\\", counts, first);
       continue;
     }
-    const size_t dot = name.rfind(L'.');
-    if (dot != std::wstring::npos && dot > 0)
-      ++counts[name.substr(dot)];
+    CountName(name, counts);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
+
+} // namespace
+
+void RawWalk(const std::wstring& folder, DocumentCounts& counts) {
+  Walk(folder, counts,
+       [](const wchar_t* pattern, WIN32_FIND_DATAW* data) { return FindFirstFileW(pattern, data); });
+}
+
+void RawWalkEx(const std::wstring& folder, DocumentCounts& counts) {
+  Walk(folder, counts, [](const wchar_t* pattern, WIN32_FIND_DATAW* data) {
+    return FindFirstFileExW(pattern, FindExInfoBasic, data, FindExSearchNameMatch, nullptr,
+                            FIND_FIRST_EX_LARGE_FETCH);
+  });
+}
+
+void RawShortcuts(const std::wstring& folder, DocumentCounts& counts) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"*.lnk").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE)
+    return;
+  do {
+    wchar_t target[MAX_PATH] = L"";
+    IShellLinkW* link = nullptr;
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&link))) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+        SUCCEEDED(file->Load((folder + data.cFileName).c_str(), STGM_READ)))
+      link->GetPath(target, MAX_PATH, nullptr, SLGP_UNCPRIORITY);
+    if (file)
+      file->Release();
+    if (link)
+      link->Release();
+    target[MAX_PATH - 1] = L'\0';
+    const wchar_t* dot = std::wcsrchr(target, L'.');
+    if (dot && !std::wcschr(dot, L'\\') && !PathIsDirectoryW(target))
+      ++counts[dot];
   } while (FindNextFileW(find, &data));
   FindClose(find);
 }

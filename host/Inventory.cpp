@@ -4,6 +4,7 @@
 #include "model/QevConfiguration.h"
 #include "native/core/Exception.h"
 #include "native/system/NPath.h"
+#include "native/system/OSServices.h"
 #include "provider/IDataProvider.h"
 
 #include <windows.h>
@@ -34,6 +35,7 @@ void Inventory::CollectSection(IDataProvider& provider, Section section) {
   switch (section) {
   case Section::Machine:
     machine.reset(provider.CollectMachineInfo());
+    osName = Tavrin::Native::OSServices::GetOSProductName();
     break;
   case Section::Monitors:
     provider.CollectMonitorsInfo(monitors);

@@ -93,7 +93,7 @@ std::string TableOrNone(const TextTable& table) {
   return table.IsEmpty() ? "  (none)\n" : table.Render("  ");
 }
 
-std::string MachineSection(const MachineInfo* machine) {
+std::string MachineSection(const MachineInfo* machine, const std::wstring& osName) {
   std::string text = Heading(Title(Section::Machine));
   if (!machine)
     return text + "  " + Unavailable + "\n";
@@ -101,6 +101,7 @@ std::string MachineSection(const MachineInfo* machine) {
   // The operating system's text is bounded by its 256-character buffer: shown whole.
   TextTable fields({{"", Align::Left}, {"", Align::Left, 256}});
   fields.AddRow({"PC type", machine->PCType() ? Text(machine->PCType()->Kind()) : Unavailable});
+  fields.AddRow({"Windows", osName.empty() ? Unavailable : ToUtf8(osName)});
   fields.AddRow({"Operating system", machine->OS() ? Text(machine->OS()->DisplayText()) : Unavailable});
   fields.AddRow(
       {"Memory", machine->Memory() ? Memory(machine->Memory()->TotalPhysicalBytes()) : Unavailable});
@@ -182,7 +183,7 @@ std::string DocumentsSection(const char* title, const DocumentTypeInfoCollection
 std::string SectionText(const Inventory& inventory, Section section) {
   switch (section) {
   case Section::Machine:
-    return MachineSection(inventory.machine.get());
+    return MachineSection(inventory.machine.get(), inventory.osName);
   case Section::Monitors:
     return MonitorsSection(inventory.monitors);
   case Section::Devices:

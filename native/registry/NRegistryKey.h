@@ -144,9 +144,9 @@ public:
   static std::wstring UniqueKeyPath(Key root, const wchar_t* path, const wchar_t* prefix);
   // Copies the values and then the subkeys of source into destination, depth first; values of the
   // same name are overwritten, others kept. Class names, security and times are not copied. False
-  // when a key is not open, when destination lies below source (the copy would never end), when a
-  // value cannot be written (after writing the others of its key) or when a subkey cannot be opened
-  // or created; what was copied before stays.
+  // when a key is not open, when destination lies below source (the copy would never end) or cannot be shown
+  // not to (a predefined root without subkeys cannot be named), when a value cannot be written (after writing
+  // the others of its key) or when a subkey cannot be opened or created; what was copied before stays.
   static bool CopyTree(NRegistryKey& destination, const NRegistryKey& source);
 
   // DeleteKey(Handle(), name).

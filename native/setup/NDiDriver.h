@@ -45,7 +45,8 @@ public:
   bool ApplyClassInstallParams(const IClassInstallParams& params, bool quiet);
 
 private:
-  SP_DRVINFO_DATA_V2_W data;
+  // The platform record is packed; keep its fields on their natural boundaries all the same.
+  alignas(8) SP_DRVINFO_DATA_V2_W data;
   NRefPtr<NDiDrivers> owner;
 };
 

@@ -27,7 +27,7 @@ bool EqualNoCase(const std::wstring& a, const wchar_t* b) { return EqualNoCase(a
 
 NDiDrivers::NDiDrivers(NDiDevices* set, NDiDevice* device, DWORD driverType)
     : device(device), devices(set), driverType(driverType) {
-  SP_DRVINFO_DATA_V2_W local;
+  alignas(8) SP_DRVINFO_DATA_V2_W local;
   NDiDriver::Prepare(local);
   while (SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, count,
                                            reinterpret_cast<SP_DRVINFO_DATA_W*>(&local)))
@@ -118,7 +118,7 @@ NRefPtr<NDiDriver> NDiDrivers::SelectInteractively() {
 
 NRefPtr<NDiDriver> NDiDrivers::SelectByDescription(const wchar_t* description, const wchar_t* provider) {
   // Reserved 0 asks the platform to find the driver by its texts.
-  SP_DRVINFO_DATA_V2_W wanted;
+  alignas(8) SP_DRVINFO_DATA_V2_W wanted;
   std::memset(&wanted, 0, sizeof(wanted));
   wanted.cbSize = sizeof(wanted);
   wanted.DriverType = driverType;

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -56,6 +57,15 @@ struct DeviceWithInf {
         set(new NDiDevices(&BatteryClass, nullptr)),
         device(set->OpenDevice(registered.InstanceId().c_str(), 0, nullptr)) {
     inf.UseFor(set->Handle(), device->Data());
+  }
+  // An installed driver leaves its driver key and a copy of the INF in the system's inf folder.
+  ~DeviceWithInf() {
+    try {
+      TestInf::RemoveInstalledCopy(NDiRegDriver(device.Get(), DICS_FLAG_GLOBAL, 0).infPath);
+    } catch (const Exception&) {
+      // No driver key: nothing was installed.
+    }
+    SetupDiDeleteDevRegKey(set->Handle(), device->Data(), DICS_FLAG_GLOBAL, 0, DIREG_DRV);
   }
 
   NRefPtr<NDiDrivers> CompatibleList() {
@@ -162,7 +172,6 @@ TEST(NDiDrivers, BestDriverIsSelectedInstalledAndFoundAgain) {
   found = list->Find(installed);
   ASSERT_FALSE(found.IsNull());
   EXPECT_TRUE(found->IsSameDriver(*first));
-  SetupDiDeleteDevRegKey(fixture.set->Handle(), fixture.device->Data(), DICS_FLAG_GLOBAL, 0, DIREG_DRV);
 }
 
 TEST(NDiDrivers, FindInstalledNeedsADriverKey) {
@@ -433,6 +442,124 @@ TEST(NDiDrivers, DriverClassInstallerCallsPassTheListDevice) {
               driver->ApplyClassInstallParams(NDiRemoveDeviceParams(DI_REMOVEDEVICE_GLOBAL, 0), true);
             }),
             0);
+}
+
+// A detail record as a faulty or hostile platform might fill it: texts without terminators, and
+// compatible ids said to lie far beyond the record.
+struct CraftedDetail {
+  DWORD required = sizeof(SP_DRVINFO_DETAIL_DATA_W) + 10 * sizeof(wchar_t);
+  DWORD sizeError = ERROR_INSUFFICIENT_BUFFER;
+  bool fillSucceeds = true;
+  DWORD fillError = ERROR_SUCCESS;
+  DWORD compatOffset = 3;
+  DWORD compatLength = 1000;
+} crafted;
+
+BOOL WINAPI CraftedDriverDetail(HDEVINFO, PSP_DEVINFO_DATA, PSP_DRVINFO_DATA_W,
+                                PSP_DRVINFO_DETAIL_DATA_W detail, DWORD size, PDWORD required) {
+  if (!detail) {
+    *required = crafted.required;
+    SetLastError(crafted.sizeError);
+    return FALSE;
+  }
+  if (!crafted.fillSucceeds) {
+    SetLastError(crafted.fillError);
+    return FALSE;
+  }
+  // Every character of the record, up to the size given, is a letter.
+  auto* bytes = reinterpret_cast<BYTE*>(detail);
+  const std::size_t texts = offsetof(SP_DRVINFO_DETAIL_DATA_W, SectionName);
+  for (std::size_t at = texts; at + sizeof(wchar_t) <= size; at += sizeof(wchar_t))
+    *reinterpret_cast<wchar_t*>(bytes + at) = L'A';
+  detail->CompatIDsOffset = crafted.compatOffset;
+  detail->CompatIDsLength = crafted.compatLength;
+  return TRUE;
+}
+
+TEST(NDiDriverDetail, UnterminatedTextsAndIdsOutsideTheRecordAreNotReadPastIt) {
+  DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin15.inf", {{Description, L"TAVRIN\\ID1", {}}});
+  NRefPtr<NDiDriver> driver = fixture.CompatibleList()->Driver(0);
+  SetupApiOverride table;
+  table.Table().SetupDiGetDriverInfoDetailW = &CraftedDriverDetail;
+
+  crafted = CraftedDetail();
+  NRefPtr<NDiDriverDetail> detail = driver->Detail();
+  ASSERT_FALSE(detail.IsNull());
+  EXPECT_EQ(std::wcslen(detail->SectionName()), static_cast<std::size_t>(LINE_LEN - 1));
+  EXPECT_EQ(std::wcslen(detail->InfFileName()), static_cast<std::size_t>(MAX_PATH - 1));
+  EXPECT_EQ(std::wstring(detail->HardwareId()), std::wstring(11, L'A')); // the fixed character and ten more
+  EXPECT_TRUE(detail->CompatibleIds().IsEmpty());
+  // Ids that do lie inside the record are read.
+  crafted.compatLength = 5;
+  const NRegistryValue ids = driver->Detail()->CompatibleIds();
+  EXPECT_EQ(ids.Size(), 5 * sizeof(wchar_t));
+  // A record shorter than the fixed part is read into room for the fixed part.
+  crafted.required = 8;
+  EXPECT_EQ(std::wstring(driver->Detail()->HardwareId()), L"A");
+
+  struct Failure {
+    DWORD sizeError;
+    bool fillSucceeds;
+    DWORD fillError;
+    long code;
+  };
+  const Failure failures[] = {
+      {ERROR_INVALID_HANDLE, true, ERROR_SUCCESS, static_cast<long>(0x80070006)},
+      {ERROR_INSUFFICIENT_BUFFER, false, 0xE0000203, static_cast<long>(0x800F0203)},
+      {ERROR_INSUFFICIENT_BUFFER, false, ERROR_SUCCESS, static_cast<long>(E_FAIL)},
+  };
+  // A size no record has is refused before anything is allocated.
+  crafted = CraftedDetail();
+  crafted.required = 0xFFFFFFFF;
+  EXPECT_EQ(ThrownCode([&] { driver->Detail(); }), static_cast<long>(0x8007000D));
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.code);
+    crafted = CraftedDetail();
+    crafted.sizeError = f.sizeError;
+    crafted.fillSucceeds = f.fillSucceeds;
+    crafted.fillError = f.fillError;
+    EXPECT_EQ(ThrownCode([&] { driver->Detail(); }), f.code);
+  }
+}
+
+// Class lists fail under Wine: a scripted class list of the set stands in, holding the device's
+// compatible drivers (their records and details come from the device's real list).
+struct StandInClassList {
+  SP_DEVINFO_DATA* device = nullptr;
+} standIn;
+
+BOOL WINAPI StandInEnumDriverInfo(HDEVINFO set, PSP_DEVINFO_DATA device, DWORD type, DWORD index,
+                                  PSP_DRVINFO_DATA_W driver) {
+  if (!device && type == SPDIT_CLASSDRIVER)
+    return SetupDiEnumDriverInfoW(set, standIn.device, SPDIT_COMPATDRIVER, index, driver);
+  return SetupDiEnumDriverInfoW(set, device, type, index, driver);
+}
+
+BOOL WINAPI StandInDriverDetail(HDEVINFO set, PSP_DEVINFO_DATA device, PSP_DRVINFO_DATA_W driver,
+                                PSP_DRVINFO_DETAIL_DATA_W detail, DWORD size, PDWORD required) {
+  return SetupDiGetDriverInfoDetailW(set, device ? device : standIn.device, driver, detail, size, required);
+}
+
+TEST(NDiDrivers, AClassDriverIsInstalledWhenADeviceOfTheSetRecordsIt) {
+  DeviceWithInf fixture(
+      {L"TAVRIN\\ID1"}, L"tavrin16.inf",
+      {{Description, L"TAVRIN\\ID1", {}}, {L"Second Choice", L"TAVRIN\\ID9", {L"TAVRIN\\ID1"}}});
+  NRefPtr<NDiDrivers> compatible = fixture.CompatibleList();
+  ASSERT_TRUE(fixture.device->CallClassInstaller(DIF_SELECTBESTCOMPATDRV, false));
+  ASSERT_TRUE(compatible->SelectedDriver()->Install());
+  {
+    NRegistryKey driverKey(fixture.device->OpenDriverKey(KEY_SET_VALUE, DICS_FLAG_GLOBAL, 0));
+    ASSERT_TRUE(driverKey.SetString(NDiRegDriver::DriverDescValue, Description));
+  }
+  SetupApiOverride table;
+  standIn.device = fixture.device->Data();
+  table.Table().SetupDiEnumDriverInfoW = &StandInEnumDriverInfo;
+  table.Table().SetupDiGetDriverInfoDetailW = &StandInDriverDetail;
+  NRefPtr<NDiDrivers> classList = new NDiDrivers(fixture.set.Get(), nullptr, SPDIT_CLASSDRIVER);
+  ASSERT_EQ(classList->Count(), 2u);
+  EXPECT_TRUE(classList->Driver(0)->IsInstalled(DICS_FLAG_GLOBAL, 0));
+  EXPECT_FALSE(classList->Driver(1)->IsInstalled(DICS_FLAG_GLOBAL, 0));
+  EXPECT_TRUE(classList->FindInstalled(DICS_FLAG_GLOBAL, 0).IsNull());
 }
 
 // A class list the platform cannot build, made over a set whose enumeration is scripted empty.

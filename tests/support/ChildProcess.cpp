@@ -26,11 +26,30 @@ bool MakePipe(UniqueHandle& reader, UniqueHandle& writer) {
   return true;
 }
 
-void ReadToEnd(HANDLE pipe, std::string& into) {
+// Reads what the child writes until it has ended and the pipe holds nothing more. The end of the
+// pipe itself is not waited for: a process the child started may hold the write end for longer
+// (Wine starts its desktop process from the first program that needs one, and that process
+// inherits the program's standard handles and lives on).
+void ReadUntilEnded(HANDLE pipe, HANDLE process, std::string& into) {
   char chunk[4096];
-  DWORD count = 0;
-  while (ReadFile(pipe, chunk, sizeof chunk, &count, nullptr) && count != 0)
+  for (;;) {
+    // Whatever a child that has ended wrote is in the pipe already.
+    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    DWORD available = 0;
+    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr))
+      return; // every write end is closed
+    if (available == 0) {
+      if (ended)
+        return;
+      Sleep(1);
+      continue;
+    }
+    DWORD count = 0;
+    if (!ReadFile(pipe, chunk, available < sizeof chunk ? available : sizeof chunk, &count, nullptr) ||
+        count == 0)
+      return;
     into.append(chunk, count);
+  }
 }
 
 } // namespace
@@ -99,8 +118,8 @@ ProgramRun RunProgram(const std::wstring& path, const std::vector<std::wstring>&
   // Both pipes are read at once, so that a child filling one while the other is read never waits.
   std::thread errorsThread;
   if (options.captureErrors)
-    errorsThread = std::thread([&] { ReadToEnd(errorReader.Get(), run.errors); });
-  std::thread outputThread([&] { ReadToEnd(outputReader.Get(), run.output); });
+    errorsThread = std::thread([&] { ReadUntilEnded(errorReader.Get(), process.hProcess, run.errors); });
+  std::thread outputThread([&] { ReadUntilEnded(outputReader.Get(), process.hProcess, run.output); });
   if (WaitForSingleObject(process.hProcess, options.timeLimitMs) != WAIT_OBJECT_0) {
     run.timedOut = true;
     TerminateProcess(process.hProcess, 1);

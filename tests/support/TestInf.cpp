@@ -12,7 +12,7 @@ const wchar_t TestInf::Provider[] = L"Tavrin Tests";
 namespace {
 
 // The INF as ASCII text with CRLF line ends; descriptions go through [Strings].
-std::string Compose(const std::vector<TestInf::Model>& models) {
+std::string Compose(const std::wstring& fileName, const std::vector<TestInf::Model>& models) {
   auto narrow = [](const std::wstring& text) { return std::string(text.begin(), text.end()); };
   std::string models_;
   std::string strings;
@@ -25,7 +25,11 @@ std::string Compose(const std::vector<TestInf::Model>& models) {
     models_ += "\r\n";
     strings += key + "=\"" + narrow(model.description) + "\"\r\n";
   }
-  return "[Version]\r\n"
+  // The file's own name makes its content unique: installing a driver copies the INF into the
+  // system's inf folder, where a copy of the same content is taken for the same file.
+  return "; " + narrow(fileName) +
+         "\r\n"
+         "[Version]\r\n"
          "Signature=\"$Windows NT$\"\r\n"
          "Class=Battery\r\n"
          "ClassGuid={72631E54-78A4-11D0-BCF7-00AA00B7B32A}\r\n"
@@ -55,7 +59,7 @@ std::string Compose(const std::vector<TestInf::Model>& models) {
 } // namespace
 
 TestInf::TestInf(const std::wstring& fileName, const std::vector<Model>& models)
-    : folder(L"TavrinInf"), path(folder.AddFile(fileName, Compose(models))) {}
+    : folder(L"TavrinInf"), path(folder.AddFile(fileName, Compose(fileName, models))) {}
 
 void TestInf::UseFor(HDEVINFO set, SP_DEVINFO_DATA* device) const {
   SP_DEVINSTALL_PARAMS_W params{};
@@ -68,6 +72,20 @@ void TestInf::UseFor(HDEVINFO set, SP_DEVINFO_DATA* device) const {
   params.Flags |= DI_ENUMSINGLEINF;
   if (!SetupDiSetDeviceInstallParamsW(set, device, &params))
     throw std::runtime_error("TestInf: writing the install parameters failed");
+}
+
+void TestInf::RemoveInstalledCopy(const std::wstring& infName) {
+  if (infName.empty() || infName.find_first_of(L"\\/:") != std::wstring::npos)
+    return;
+  wchar_t windows[MAX_PATH] = {};
+  if (!GetWindowsDirectoryW(windows, MAX_PATH))
+    return;
+  const std::wstring copy = std::wstring(windows) + L"\\inf\\" + infName;
+  DeleteFileW(copy.c_str());
+  // The precompiled form beside it.
+  const std::size_t dot = copy.rfind(L'.');
+  if (dot != std::wstring::npos)
+    DeleteFileW((copy.substr(0, dot) + L".pnf").c_str());
 }
 
 } // namespace TestSupport

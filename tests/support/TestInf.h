@@ -34,6 +34,11 @@ public:
   // the plain platform calls. Throws std::runtime_error on failure.
   void UseFor(HDEVINFO set, SP_DEVINFO_DATA* device) const;
 
+  // Installing a driver copies its INF into the system's inf folder under the name the driver
+  // key records as InfPath; this removes that copy (and its .pnf) again. Names with a folder
+  // part are ignored.
+  static void RemoveInstalledCopy(const std::wstring& infName);
+
 private:
   TempFolder folder;
   std::wstring path;

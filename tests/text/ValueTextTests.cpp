@@ -193,6 +193,15 @@ TEST(AppendUnescaped, AppendsToWhatIsThere) {
   EXPECT_EQ(Unescaped(L"a\\"), L"a\\");
 }
 
+TEST(ValueText, OutputMayBeTheInput) {
+  std::wstring text = L"a\\tb";
+  AppendUnescaped(text, text.c_str());
+  EXPECT_EQ(text, L"a\\tba\tb");
+  text = L"x\"y";
+  QuoteText(text, text.c_str());
+  EXPECT_EQ(text, L"\"x\\\"y\"");
+}
+
 // Each text ends in its terminator on the last characters before an inaccessible page: reading on
 // after the terminator faults.
 TEST(AppendUnescaped, StopsAtTheTerminator) {
