@@ -62,7 +62,8 @@ void Inventory::CheckDocumentsRoot() const {
   // The folder as the data model hands it to the walk, ending in a backslash; its search pattern
   // adds "*".
   const CString folder = QevConfiguration::GetMyDocumentsPath();
-  if (static_cast<size_t>(folder.GetLength()) + 1 > Tavrin::Native::NPath::MaxPath)
+  const Tavrin::Native::NPath held(folder);
+  if (CString(held).IsEmpty() || static_cast<size_t>(folder.GetLength()) + 1 > Tavrin::Native::NPath::MaxPath)
     throw Win32Exception(static_cast<unsigned long>(ERROR_FILENAME_EXCED_RANGE),
                          L"the documents folder's path is too long to search");
   WIN32_FIND_DATAW found;
