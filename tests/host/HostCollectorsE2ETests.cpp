@@ -316,10 +316,12 @@ TEST_F(CollectorsE2E, RecentDocumentsFromShortcuts) {
 
 namespace {
 
-// A documents tree of 200 folders of 50 files each, made once for the tests that walk it.
+// A documents tree of 400 folders of 50 files each, made once for the tests that walk it: a
+// walk long enough for a 0.02 s deadline to fall inside it now that folders are listed in large
+// fetches.
 class LargeWalkE2E : public ::testing::Test {
 protected:
-  static constexpr int Folders = 200;
+  static constexpr int Folders = 400;
   static constexpr int FilesPerFolder = 50;
 
   static void SetUpTestSuite() {
@@ -344,14 +346,14 @@ TEST_F(LargeWalkE2E, CompletesWithoutATimeout) {
 
 TEST_F(LargeWalkE2E, TimeoutCancelsTheWalkAndPrintsNothing) {
   const auto run = RunInventoryProgram(
-      {L"--json", L"--only", L"documents", L"--documents", tree->Path(), L"--timeout", L"0.05"});
+      {L"--json", L"--only", L"documents", L"--documents", tree->Path(), L"--timeout", L"0.02"});
   EXPECT_EQ(run.exitCode, 130u);
   EXPECT_EQ(run.output, "");
   std::smatch match;
   ASSERT_TRUE(
       std::regex_match(run.errors, match,
                        std::regex("inventory: cancelled while collecting user documents \\(([0-9]+) "
-                                  "entries visited\\): the 0.05 s timeout passed; nothing was printed\n")))
+                                  "entries visited\\): the 0.02 s timeout passed; nothing was printed\n")))
       << run.errors;
   const long visited = std::stol(match[1]);
   EXPECT_GT(visited, 0);                              // cancelled inside the walk, by a poll
@@ -361,6 +363,6 @@ TEST_F(LargeWalkE2E, TimeoutCancelsTheWalkAndPrintsNothing) {
 TEST_F(LargeWalkE2E, OnlyLeavesTheWalkUndone) {
   // The same deadline cannot cancel a run that does not walk the tree.
   const Json json =
-      RunJson({L"--json", L"--only", L"monitors", L"--documents", tree->Path(), L"--timeout", L"0.05"});
+      RunJson({L"--json", L"--only", L"monitors", L"--documents", tree->Path(), L"--timeout", L"0.02"});
   EXPECT_EQ(Keys(json), std::vector<std::string>{"monitors"});
 }
