@@ -11,7 +11,8 @@ namespace {
 
 // Whether a level's search pattern (its folder text and "*") fits the platform's path length.
 // Beyond it a search finds nothing: such a folder is never searched, and never replaced by
-// another (an empty text would search the current directory).
+// another (an empty text would search the current directory). Subfolders are held as NPaths,
+// whose directory part takes at most 255 characters; one beyond that is empty here.
 bool IsSearchable(const CString& folder) {
   return !folder.IsEmpty() && static_cast<size_t>(folder.GetLength()) + 1 <= NPath::MaxPath;
 }
@@ -33,9 +34,9 @@ void DocumentWalk::Walk(const CString& folder) {
     if (finder.IsDirectory()) {
       if (IsFolderLink(finder.GetReparseTag()))
         continue;
-      // The folder's text and the found name with a separator: the name holds no separators, and
-      // the folder's text is normalised already.
-      const CString subFolder = folder + finder.GetFileName() + L'\\';
+      NPath sub(finder.GetFilePath());
+      sub.AddTrailingSeparator();
+      const CString subFolder(sub);
       if (!IsSearchable(subFolder))
         continue; // a path that cannot be held or searched is not entered
       if (finder.IsReparsePoint() && trail.IsOnWalk(subFolder))
