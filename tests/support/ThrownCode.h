@@ -6,11 +6,12 @@
 
 namespace TestSupport {
 
-// The code of the Tavrin::Native::Exception that operation throws, or 0 when it throws none.
-template <class Operation> long ThrownCode(Operation operation) {
+// The code of the Caught exception that operation throws, or 0 when it throws none. Exceptions of
+// other kinds pass on to the test.
+template <class Caught = Tavrin::Native::Exception, class Operation> long ThrownCode(Operation operation) {
   try {
     operation();
-  } catch (const Tavrin::Native::Exception& e) {
+  } catch (const Caught& e) {
     return e.code;
   }
   return 0;
