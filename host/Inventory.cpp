@@ -1,6 +1,7 @@
 #include "host/Inventory.h"
 
 #include "host/CancelState.h"
+#include "native/system/OSServices.h"
 #include "provider/IDataProvider.h"
 
 void Inventory::Collect(IDataProvider& provider, SectionSet sections, CancelState& cancel) {
@@ -18,6 +19,7 @@ void Inventory::CollectSection(IDataProvider& provider, Section section) {
   switch (section) {
   case Section::Machine:
     machine.reset(provider.CollectMachineInfo());
+    osName = Tavrin::Native::OSServices::GetOSProductName();
     break;
   case Section::Monitors:
     provider.CollectMonitorsInfo(monitors);

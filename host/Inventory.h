@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CancelState;
 class IDataProvider;
@@ -23,6 +24,10 @@ public:
 
   SectionSet collected;
   std::unique_ptr<MachineInfo> machine; // null when the provider had none
+  // The operating system as its users name it, asked of the system beside the machine's
+  // description (the provider's text names releases only up to Windows Vista); empty when the
+  // machine was not collected.
+  std::wstring osName;
   MonitorCollection monitors;
   DeviceCollection devices; // the devices stay with the device manager
   ApplicationInfoCollection applications;

@@ -36,7 +36,7 @@ Json Languages(const LanguageInfo* languages) {
           {"userDefaultUI", languages->UserDefaultUI()}};
 }
 
-Json Machine(const MachineInfo* machine) {
+Json Machine(const MachineInfo* machine, const std::wstring& osName) {
   if (!machine)
     return nullptr;
   const CpuInfo* cpu = machine->Cpu();
@@ -45,6 +45,7 @@ Json Machine(const MachineInfo* machine) {
   json["processorCount"] = cpu ? Reading(cpu->System().NumberOfProcessors) : Json(nullptr);
   json["processorArchitecture"] = cpu ? Json(cpu->System().ProcessorArchitecture) : Json(nullptr);
   json["memoryBytes"] = machine->Memory() ? Json(machine->Memory()->TotalPhysicalBytes()) : Json(nullptr);
+  json["osName"] = osName.empty() ? Json(nullptr) : Json(ToUtf8(osName));
   json["os"] = machine->OS() ? Text(machine->OS()->DisplayText()) : Json(nullptr);
   json["pcType"] = machine->PCType() ? Text(machine->PCType()->Kind()) : Json(nullptr);
   json["languages"] = Languages(machine->Languages());
@@ -100,7 +101,7 @@ std::string JsonReport(const Inventory& inventory) {
   const SectionSet collected = inventory.collected;
   Json json = Json::object();
   if (collected.Has(Section::Machine))
-    json["machine"] = Machine(inventory.machine.get());
+    json["machine"] = Machine(inventory.machine.get(), inventory.osName);
   if (collected.Has(Section::Monitors))
     json["monitors"] = Monitors(inventory.monitors);
   if (collected.Has(Section::Devices))

@@ -71,13 +71,14 @@ std::string TableOrNone(const TextTable& table) {
   return table.IsEmpty() ? "  (none)\n" : table.Render("  ");
 }
 
-std::string MachineSection(const MachineInfo* machine) {
+std::string MachineSection(const MachineInfo* machine, const std::wstring& osName) {
   std::string text = Heading("Machine");
   if (!machine)
     return text + "  " + Unavailable + "\n";
   const CpuInfo* cpu = machine->Cpu();
   TextTable fields({{"", Align::Left}, {"", Align::Left}});
   fields.AddRow({"PC type", machine->PCType() ? Text(machine->PCType()->Kind()) : Unavailable});
+  fields.AddRow({"Windows", osName.empty() ? Unavailable : ToUtf8(osName)});
   fields.AddRow({"Operating system", machine->OS() ? Text(machine->OS()->DisplayText()) : Unavailable});
   fields.AddRow(
       {"Memory", machine->Memory() ? Memory(machine->Memory()->TotalPhysicalBytes()) : Unavailable});
@@ -161,7 +162,7 @@ std::string TextReport(const Inventory& inventory) {
   std::vector<std::string> sections;
   const SectionSet collected = inventory.collected;
   if (collected.Has(Section::Machine))
-    sections.push_back(MachineSection(inventory.machine.get()));
+    sections.push_back(MachineSection(inventory.machine.get(), inventory.osName));
   if (collected.Has(Section::Monitors))
     sections.push_back(MonitorsSection(inventory.monitors));
   if (collected.Has(Section::Devices))

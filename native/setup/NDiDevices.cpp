@@ -3,7 +3,9 @@
 #include "native/core/Exception.h"
 #include "native/core/Trace.h"
 #include "native/setup/NDiDevice.h"
+#include "native/setup/NDiInterface.h"
 #include "native/setup/SetupApi.h"
+#include "native/setup/SetupApiError.h"
 
 #include <cwchar>
 #include <memory>
@@ -21,14 +23,14 @@ NDiDevices::NDiDevices(const GUID* classGuid, DWORD flags, const wchar_t* enumer
     enumerator = nullptr;
   handle = SetupApi().SetupDiGetClassDevsW(classGuid, enumerator, parent, flags);
   if (handle == INVALID_HANDLE_VALUE)
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   interfaceClass = keptClass.release();
 }
 
 NDiDevices::NDiDevices(const GUID* classGuid, HWND parent) {
   handle = SetupApi().SetupDiCreateDeviceInfoList(classGuid, parent);
   if (handle == INVALID_HANDLE_VALUE)
-    throw SetupApiException();
+    ThrowLastSetupApiError();
 }
 
 NDiDevices::~NDiDevices() {
@@ -50,7 +52,7 @@ NGuid NDiDevices::InterfaceClass() const {
 NGuid NDiDevices::ListClass() const {
   NGuid listClass;
   if (!SetupApi().SetupDiGetDeviceInfoListClass(handle, &listClass))
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   return listClass;
 }
 
@@ -64,7 +66,7 @@ DWORD NDiDevices::Count() const {
     ++index;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_MORE_ITEMS)
-    throw SetupApiException(error, nullptr);
+    ThrowSetupApiError(error);
   return index;
 }
 
@@ -74,7 +76,7 @@ NRefPtr<NDiDevice> NDiDevices::Device(DWORD index) {
     return device;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_MORE_ITEMS)
-    throw SetupApiException(error, nullptr);
+    ThrowSetupApiError(error);
   return NRefPtr<NDiDevice>();
 }
 
@@ -84,14 +86,14 @@ NRefPtr<NDiDevice> NDiDevices::SelectedDevice() {
     return device;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_DEVICE_SELECTED)
-    throw SetupApiException(error, nullptr);
+    ThrowSetupApiError(error);
   return NRefPtr<NDiDevice>();
 }
 
 NRefPtr<NDiDevice> NDiDevices::OpenDevice(const wchar_t* instanceId, DWORD openFlags, HWND parent) {
   NRefPtr<NDiDevice> device(new NDiDevice(this));
   if (!SetupApi().SetupDiOpenDeviceInfoW(handle, instanceId, parent, openFlags, device->Data()))
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   return device;
 }
 
@@ -105,7 +107,7 @@ NRefPtr<NDiDevice> NDiDevices::CreateDevice(const wchar_t* name, const wchar_t* 
   NRefPtr<NDiDevice> device(new NDiDevice(this));
   if (!SetupApi().SetupDiCreateDeviceInfoW(handle, name, &deviceClass, description, parent, creationFlags,
                                            device->Data()))
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   return device;
 }
 
@@ -175,6 +177,68 @@ NRefPtr<NDiDevices> NDiDevices::Except(NRefPtr<NDiDevices> other, HWND parent) {
     if (other->IndexOf(*device->Data()) == NotFound)
       result->OpenDevice(device->InstanceId().c_str(), 0, nullptr);
   }
+}
+
+bool NDiDevices::AddClassDevices(DWORD flags, const wchar_t* enumerator) {
+  if (interfaceClass)
+    flags |= DIGCF_DEVICEINTERFACE;
+  bool result = true;
+  const NGuid setClass = ClassGuid();
+  NRefPtr<NDiDevices> fresh(new NDiDevices(&setClass, flags, enumerator, nullptr));
+  for (DWORD index = 0;; ++index) {
+    NRefPtr<NDiDevice> device = fresh->Device(index);
+    if (device.IsNull())
+      break;
+    if (OpenDevice(device->InstanceId().c_str(), 0, nullptr).IsNull())
+      result = false;
+  }
+  if (flags & DIGCF_DEVICEINTERFACE) {
+    for (DWORD index = 0;; ++index) {
+      NRefPtr<NDiInterface> found = fresh->Interface(index, nullptr, nullptr);
+      if (found.IsNull())
+        break;
+      NRefPtr<NDiInterfaceDetail> detail = found->Detail();
+      if (detail.IsNull() || OpenInterface(detail->DevicePath()).IsNull())
+        result = false;
+    }
+  }
+  return result;
+}
+
+NRefPtr<NDiInterface> NDiDevices::Interface(DWORD index, NDiDevice* device, const GUID* interfaceClass) {
+  NRefPtr<NDiInterface> found(new NDiInterface(this));
+  const NGuid enumerated = interfaceClass ? NGuid(*interfaceClass) : InterfaceClass();
+  if (SetupApi().SetupDiEnumDeviceInterfaces(handle, device ? device->Data() : nullptr, &enumerated, index,
+                                             found->Data()))
+    return found;
+  const DWORD error = GetLastError();
+  if (error != ERROR_NO_MORE_ITEMS)
+    ThrowSetupApiError(error);
+  return NRefPtr<NDiInterface>();
+}
+
+NRefPtr<NDiInterface> NDiDevices::OpenInterface(const wchar_t* devicePath) {
+  NRefPtr<NDiInterface> opened(new NDiInterface(this));
+  // Some platforms fail this call without naming an error: that must not read as success.
+  SetLastError(ERROR_SUCCESS);
+  if (!SetupApi().SetupDiOpenDeviceInterfaceW(handle, devicePath, 0, opened->Data()))
+    ThrowLastSetupApiError();
+  return opened;
+}
+
+DWORD NDiDevices::IndexOfInterface(const wchar_t* devicePath) {
+  for (DWORD index = 0;; ++index) {
+    NRefPtr<NDiInterface> found = Interface(index, nullptr, nullptr);
+    if (found.IsNull())
+      return NotFound;
+    NRefPtr<NDiInterfaceDetail> detail = found->Detail();
+    if (!detail.IsNull() && _wcsicmp(detail->DevicePath(), devicePath) == 0)
+      return index;
+  }
+}
+
+DWORD NDiDevices::IndexOfInterface(const NDiInterfaceDetail& detail) {
+  return IndexOfInterface(detail.DevicePath());
 }
 
 } // namespace Native

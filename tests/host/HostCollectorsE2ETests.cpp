@@ -8,11 +8,13 @@
 #include "tests/support/Shortcut.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestDevice.h"
+#include "tests/support/WineAppVersion.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <windows.h>
 
+#include <cstring>
 #include <memory>
 #include <regex>
 #include <set>
@@ -77,6 +79,17 @@ Json RegistryProcessors() {
   return processors;
 }
 
+// A text matched as it is by a regular expression.
+std::string Literal(const std::string& text) {
+  std::string pattern;
+  for (char c : text) {
+    if (std::strchr("\\^$.|?*+()[]{}", c))
+      pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
 using CollectorsE2E = HostTests::InventoryFolders;
 
 } // namespace
@@ -88,7 +101,7 @@ TEST_F(CollectorsE2E, MachineHoldsThisMachinesValues) {
   const Json& machine = json["machine"];
   ASSERT_TRUE(machine.is_object()) << json.dump(2);
   EXPECT_EQ(Keys(machine), (std::vector<std::string>{"processors", "processorCount", "processorArchitecture",
-                                                     "memoryBytes", "os", "pcType", "languages"}));
+                                                     "memoryBytes", "osName", "os", "pcType", "languages"}));
   SYSTEM_INFO system{};
   GetSystemInfo(&system);
   MEMORYSTATUSEX memory{};
@@ -99,6 +112,8 @@ TEST_F(CollectorsE2E, MachineHoldsThisMachinesValues) {
   EXPECT_EQ(machine["processorCount"], system.dwNumberOfProcessors);
   EXPECT_EQ(machine["processorArchitecture"], system.wProcessorArchitecture);
   EXPECT_EQ(machine["memoryBytes"], memory.ullTotalPhys);
+  // The prefix's default version, Windows 7 SP1 workstation with Wine's product kind 0x1C.
+  EXPECT_EQ(machine["osName"], "Windows 7 Ultimate N Service Pack 1 (build 7601), 32-bit");
   ASSERT_TRUE(machine["os"].is_string());
   EXPECT_NE(machine["os"], "");
   EXPECT_EQ(machine["pcType"], "Laptop");
@@ -110,7 +125,64 @@ TEST_F(CollectorsE2E, MachineHoldsThisMachinesValues) {
   const auto text = RunInventoryProgram(With({L"--only", L"machine"}));
   EXPECT_EQ(text.exitCode, 0u);
   EXPECT_TRUE(std::regex_search(text.output, std::regex("\n  PC type +Laptop\n"))) << text.output;
-  EXPECT_NE(text.output.find(machine["os"].get<std::string>()), std::string::npos);
+  // The Windows line stands right above the operating system's text.
+  const std::regex lines("\n  Windows +" +
+                         Literal("Windows 7 Ultimate N Service Pack 1 (build 7601), 32-bit") +
+                         "\n  Operating system +" + Literal(machine["os"].get<std::string>()) + "\n");
+  EXPECT_TRUE(std::regex_search(text.output, lines)) << text.output;
+}
+
+// inventory.exe declares the releases it supports in its manifest, so the system tells it its true
+// version, as RtlGetVersion does for the product name. (Without the manifest GetVersionExW would say
+// 6.2.9200 under Wine's win81 and win10.)
+TEST_F(CollectorsE2E, TheHostIsToldTheTrueVersion) {
+  const struct {
+    const wchar_t* wineVersion;
+    const char* osName;
+    const char* os;
+  } versions[] = {
+      // Wine reports win7 as a server (its product types of win7 and win2008r2 are swapped).
+      {L"win7", "Windows Server 2008 R2 Standard Service Pack 1 (build 7601), 32-bit",
+       "PlatformId=2, BuildNumber=7601, MajorVersion=6, MinorVersion=1, ProductType=3, SuiteMask=256, "
+       "ProcessorArchitecture=0, Service Pack=Service Pack 1 Service Pack 1 (build 7601)"},
+      {L"win8", "Windows 8 Ultimate N (build 9200), 32-bit",
+       "PlatformId=2, BuildNumber=9200, MajorVersion=6, MinorVersion=2, ProductType=1, SuiteMask=256, "
+       "ProcessorArchitecture=0 (build 9200)"},
+      {L"win81", "Windows 8.1 Ultimate N (build 9600), 32-bit",
+       "PlatformId=2, BuildNumber=9600, MajorVersion=6, MinorVersion=3, ProductType=1, SuiteMask=256, "
+       "ProcessorArchitecture=0 (build 9600)"},
+      {L"win10", "Windows 10 Ultimate N (build 18362), 32-bit",
+       "PlatformId=2, BuildNumber=18362, MajorVersion=10, MinorVersion=0, ProductType=1, SuiteMask=256, "
+       "ProcessorArchitecture=0 (build 18362)"},
+  };
+  for (const auto& version : versions) {
+    TestSupport::WineAppVersion wine(L"inventory.exe", version.wineVersion);
+    ASSERT_EQ(wine.Error(), 0);
+    const Json json = RunJson(With({L"--json", L"--only", L"machine"}));
+    EXPECT_EQ(json["machine"]["osName"], version.osName) << json.dump(2);
+    EXPECT_EQ(json["machine"]["os"], version.os) << json.dump(2);
+  }
+}
+
+// The manifest asks for long-path awareness too; Wine shows no effect of it, so the resource itself
+// is read.
+TEST(InventoryManifest, DeclaresEverySupportedReleaseAndLongPathAwareness) {
+  HMODULE image = LoadLibraryExW(INVENTORY_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(image, nullptr) << GetLastError();
+  HRSRC resource = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)); // RT_MANIFEST
+  ASSERT_NE(resource, nullptr) << GetLastError();
+  const char* bytes = static_cast<const char*>(LockResource(LoadResource(image, resource)));
+  ASSERT_NE(bytes, nullptr);
+  const std::string manifest(bytes, SizeofResource(image, resource));
+  FreeLibrary(image);
+  for (const char* release : {"e2011457-1546-43c5-a5fe-008deee3d3f0", "35138b9a-5d96-4fbd-8e2d-a2440225f93a",
+                              "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38", "1f676c76-80e1-4239-95bb-83d0f6d0da78",
+                              "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"})
+    EXPECT_NE(manifest.find(std::string("<supportedOS Id=\"{") + release + "}\"/>"), std::string::npos)
+        << release;
+  EXPECT_TRUE(std::regex_search(
+      manifest, std::regex("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                           "true</longPathAware>")));
 }
 
 // Installed applications: both hives, filters, duplicates, texts beyond ASCII.

@@ -47,6 +47,7 @@ protected:
   void SetUp() override {
     inventory.collected = SectionSet::All();
     inventory.machine.reset(SampleMachine());
+    inventory.osName = L"Windows 7 Professional Service Pack 1 (build 7601.24544), 64-bit";
     inventory.monitors.Add(new Monitor(1920, 1080, 0, 0, 32, 60));
     inventory.monitors.Add(new Monitor(1280, 1024, 0xFFFFFB00, 0xFFFFFFCE, 16, UnavailableNumber));
     inventory.devices.Add(&device);
@@ -90,6 +91,7 @@ TEST_F(ReportTest, JsonHasEveryKeyInOrderWithUnreadableNumbersAsNull) {
       "processorCount": 2,
       "processorArchitecture": 9,
       "memoryBytes": 17179869184,
+      "osName": "Windows 7 Professional Service Pack 1 (build 7601.24544), 64-bit",
       "os": "Microsoft Windows 7 Professional Service Pack 1 (build 7601)",
       "pcType": "Laptop",
       "languages": {"systemDefault": 1033, "systemDefaultUI": 1031, "userDefault": 1036, "userDefaultUI": 1040}
@@ -136,12 +138,14 @@ TEST_F(ReportTest, MissingMachineAndPartsAreNull) {
   EXPECT_EQ(Section("Machine"), "Machine\n  unavailable\n");
 
   inventory.machine.reset(new MachineInfo(nullptr, nullptr, nullptr, nullptr, nullptr));
+  inventory.osName.clear();
   const Json expected =
       Json::parse(R"({"processors": [], "processorCount": null, "processorArchitecture": null,
-    "memoryBytes": null, "os": null, "pcType": null, "languages": null})");
+    "memoryBytes": null, "osName": null, "os": null, "pcType": null, "languages": null})");
   EXPECT_EQ(Json::parse(JsonReport(inventory))["machine"], expected);
   EXPECT_EQ(Section("Machine"), "Machine\n"
                                 "  PC type           unavailable\n"
+                                "  Windows           unavailable\n"
                                 "  Operating system  unavailable\n"
                                 "  Memory            unavailable\n"
                                 "  Processors        unavailable\n"
@@ -153,6 +157,7 @@ TEST_F(ReportTest, TextMachineSection) {
   EXPECT_EQ(Section("Machine"),
             "Machine\n"
             "  PC type             Laptop\n"
+            "  Windows             Windows 7 Professional Service Pack 1 (build 7601.24544), 64-bit\n"
             "  Operating system    Microsoft Windows 7 Professional Service Pack 1 (build 7601)\n"
             "  Memory              16.0 GiB (17179869184 bytes)\n"
             "  Processors          2\n"

@@ -8,6 +8,7 @@
 #include "native/setup/NDiDevices.h"
 
 #include "tests/support/FakeDeviceTree.h"
+#include "tests/support/SetupApiCode.h"
 #include "tests/support/SetupApiOverride.h"
 #include "tests/support/TestDevice.h"
 
@@ -24,6 +25,7 @@
 using namespace Tavrin::Native;
 using TestSupport::BatteryClass;
 using TestSupport::FakeDeviceTree;
+using TestSupport::SetupApiCode;
 using TestSupport::SetupApiOverride;
 using TestSupport::TestBattery;
 using TestSupport::TestDevice;
@@ -38,16 +40,6 @@ std::wstring Lower(std::wstring text) {
   for (wchar_t& c : text)
     c = static_cast<wchar_t>(std::towlower(c));
   return text;
-}
-
-// The exception code of an operation that must throw SetupApiException, or 0.
-template <class Operation> long SetupApiCode(Operation operation) {
-  try {
-    operation();
-  } catch (SetupApiException& e) {
-    return e.code;
-  }
-  return 0;
 }
 
 // A value of the given type holding exactly the bytes of the text's characters (no terminator

@@ -508,6 +508,10 @@ TEST(NDiDriverDetail, UnterminatedTextsAndIdsOutsideTheRecordAreNotReadPastIt) {
       {ERROR_INSUFFICIENT_BUFFER, false, 0xE0000203, static_cast<long>(0x800F0203)},
       {ERROR_INSUFFICIENT_BUFFER, false, ERROR_SUCCESS, static_cast<long>(E_FAIL)},
   };
+  // A size no record has is refused before anything is allocated.
+  crafted = CraftedDetail();
+  crafted.required = 0xFFFFFFFF;
+  EXPECT_EQ(ThrownCode([&] { driver->Detail(); }), static_cast<long>(0x8007000D));
   for (const Failure& f : failures) {
     SCOPED_TRACE(f.code);
     crafted = CraftedDetail();
