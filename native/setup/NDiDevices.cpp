@@ -59,7 +59,7 @@ NGuid NDiDevices::ListClass() const {
 NGuid NDiDevices::ClassGuid() const { return interfaceClass ? NGuid(*interfaceClass) : ListClass(); }
 
 DWORD NDiDevices::Count() const {
-  SP_DEVINFO_DATA local{};
+  alignas(8) SP_DEVINFO_DATA local{};
   local.cbSize = sizeof(local);
   DWORD index = 0;
   while (SetupApi().SetupDiEnumDeviceInfo(handle, index, &local))
@@ -112,6 +112,8 @@ NRefPtr<NDiDevice> NDiDevices::CreateDevice(const wchar_t* name, const wchar_t* 
 }
 
 DWORD NDiDevices::IndexOf(const wchar_t* instanceId) {
+  if (!instanceId)
+    return NotFound;
   for (DWORD index = 0;; ++index) {
     NRefPtr<NDiDevice> device = Device(index);
     if (device.IsNull())
@@ -122,7 +124,7 @@ DWORD NDiDevices::IndexOf(const wchar_t* instanceId) {
 }
 
 DWORD NDiDevices::IndexOf(const SP_DEVINFO_DATA& data) const {
-  SP_DEVINFO_DATA local{};
+  alignas(8) SP_DEVINFO_DATA local{};
   local.cbSize = sizeof(local);
   for (DWORD index = 0; SetupApi().SetupDiEnumDeviceInfo(handle, index, &local); ++index) {
     if (local.DevInst == data.DevInst)
@@ -227,6 +229,8 @@ NRefPtr<NDiInterface> NDiDevices::OpenInterface(const wchar_t* devicePath) {
 }
 
 DWORD NDiDevices::IndexOfInterface(const wchar_t* devicePath) {
+  if (!devicePath)
+    return NotFound;
   for (DWORD index = 0;; ++index) {
     NRefPtr<NDiInterface> found = Interface(index, nullptr, nullptr);
     if (found.IsNull())

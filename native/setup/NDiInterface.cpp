@@ -73,14 +73,15 @@ bool NDiInterface::Remove() {
 NDiInterfaceDetail::NDiInterfaceDetail(const NDiInterface& source) {
   SetupApiTable& api = SetupApi();
   const HDEVINFO set = source.Owner()->Handle();
-  SP_DEVICE_INTERFACE_DATA data = *source.Data();
+  alignas(8) SP_DEVICE_INTERFACE_DATA data = *source.Data();
   DWORD required = 0;
   SetLastError(ERROR_INSUFFICIENT_BUFFER);
   if (!api.SetupDiGetDeviceInterfaceDetailW(set, &data, nullptr, 0, &required, nullptr) &&
       GetLastError() != ERROR_INSUFFICIENT_BUFFER)
     ThrowLastSetupApiError();
-  // A size that cannot even hold the fixed part is no record at all.
-  if (required < DetailFixedSize)
+  // A size that cannot even hold the fixed part is no record at all; one that leaves no room for our
+  // own terminator is none either.
+  if (required < DetailFixedSize || required > MAXDWORD - sizeof(wchar_t))
     ThrowSetupApiError(ERROR_INVALID_DATA);
 
   std::unique_ptr<unsigned char[]> record(new unsigned char[required + sizeof(wchar_t)]());

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <windows.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <regex>
@@ -305,19 +306,46 @@ TEST_F(LargeWalkE2E, CompletesWithoutATimeout) {
 }
 
 TEST_F(LargeWalkE2E, TimeoutCancelsTheWalkAndPrintsNothing) {
-  const auto run = RunInventoryProgram(
-      {L"--json", L"--only", L"documents", L"--documents", tree->Path(), L"--timeout", L"0.05"});
-  EXPECT_EQ(run.exitCode, 130u);
-  EXPECT_EQ(run.output, "");
-  std::smatch match;
-  ASSERT_TRUE(
-      std::regex_match(run.errors, match,
-                       std::regex("inventory: cancelled while collecting user documents \\(([0-9]+) "
-                                  "entries visited\\): the 0.05 s timeout passed; nothing was printed\n")))
-      << run.errors;
-  const long visited = std::stol(match[1]);
-  EXPECT_GT(visited, 0);                              // cancelled inside the walk, by a poll
-  EXPECT_LT(visited, Folders * (FilesPerFolder + 2)); // before its end
+  // How long the walk takes depends on the machine and its load, so the timeout is searched for
+  // between one that let the walk complete and one that cancelled before it began. The test passes
+  // on the first run that a poll inside the walk cancels, and fails when none does.
+  double timeout = 0.05, completed = 0, early = 0;
+  const auto next = [&] {
+    if (completed > 0 && early > 0)
+      return std::sqrt(completed * early);
+    return completed > 0 ? completed / 4 : early * 4;
+  };
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    char text[32];
+    snprintf(text, sizeof(text), "%g", timeout);
+    const auto run = RunInventoryProgram({L"--json", L"--only", L"documents", L"--documents", tree->Path(),
+                                          L"--timeout", std::wstring(text, text + strlen(text))});
+    if (run.exitCode == 0) {
+      completed = timeout;
+      timeout = next();
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 130u) << run.errors;
+    EXPECT_EQ(run.output, "");
+    std::smatch match;
+    ASSERT_TRUE(
+        std::regex_match(run.errors, match,
+                         std::regex("inventory: cancelled while collecting user documents \\(([0-9]+) "
+                                    "entr(y|ies) visited\\): the " +
+                                    std::regex_replace(text, std::regex("\\."), "\\.") +
+                                    " s timeout passed; nothing was printed\n")))
+        << run.errors;
+    const long visited = std::stol(match[1]);
+    if (visited == 0) {
+      early = timeout;
+      timeout = next();
+      continue;
+    }
+    EXPECT_LT(visited, Folders * (FilesPerFolder + 2)); // before the walk's end
+    return;
+  }
+  ADD_FAILURE() << "no timeout cancelled the walk inside it (the last that let it complete: " << completed
+                << " s, the last that cancelled before it: " << early << " s)";
 }
 
 TEST_F(LargeWalkE2E, OnlyLeavesTheWalkUndone) {

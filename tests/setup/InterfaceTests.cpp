@@ -126,6 +126,7 @@ TEST_F(Interfaces, IndexOfInterfaceFindsAPathInAnyCase) {
     EXPECT_EQ(set->IndexOfInterface(*set->Interface(index, nullptr, nullptr)->Detail()), index);
   }
   EXPECT_EQ(set->IndexOfInterface(L"\\\\?\\root#battery#9999#nothing"), NDiDevices::NotFound);
+  EXPECT_EQ(set->IndexOfInterface(static_cast<const wchar_t*>(nullptr)), NDiDevices::NotFound);
 }
 
 TEST_F(Interfaces, KeyAndDeviceThroughTheRegistry) {

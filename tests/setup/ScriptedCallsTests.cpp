@@ -46,7 +46,7 @@ BOOL WINAPI ScriptedListClass(HDEVINFO, LPGUID classGuid) {
 
 // SetupDiGetSelectedDevice answers with a copy of selected or fails.
 Answer selectedAnswer;
-SP_DEVINFO_DATA selected;
+alignas(8) SP_DEVINFO_DATA selected;
 
 BOOL WINAPI ScriptedSelectedDevice(HDEVINFO, PSP_DEVINFO_DATA data) {
   if (!selectedAnswer.succeeds) {
@@ -59,7 +59,7 @@ BOOL WINAPI ScriptedSelectedDevice(HDEVINFO, PSP_DEVINFO_DATA data) {
 
 // SetupDiGetDeviceInterfaceAlias answers with a copy of alias or fails.
 Answer aliasAnswer;
-SP_DEVICE_INTERFACE_DATA alias;
+alignas(8) SP_DEVICE_INTERFACE_DATA alias;
 GUID aliasClassAsked;
 
 BOOL WINAPI ScriptedInterfaceAlias(HDEVINFO, PSP_DEVICE_INTERFACE_DATA, const GUID* aliasClass,
@@ -76,7 +76,7 @@ BOOL WINAPI ScriptedInterfaceAlias(HDEVINFO, PSP_DEVICE_INTERFACE_DATA, const GU
 // SetupDiOpenDeviceInterfaceW notes the paths asked for, and answers with a copy of opened or
 // fails.
 Answer openAnswer;
-SP_DEVICE_INTERFACE_DATA opened;
+alignas(8) SP_DEVICE_INTERFACE_DATA opened;
 std::vector<std::wstring> openedPaths;
 
 BOOL WINAPI ScriptedOpenInterface(HDEVINFO, PCWSTR devicePath, DWORD, PSP_DEVICE_INTERFACE_DATA data) {
