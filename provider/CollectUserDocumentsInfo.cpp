@@ -21,7 +21,8 @@ void DataProvider::CollectUserDocumentsInfo(DocumentTypeInfoCollection& document
 
 // Whether a level's search pattern (its folder text and "*") fits the platform's path length.
 // Beyond it a search finds nothing: such a folder is never searched, and never replaced by
-// another (an empty text would search the current directory).
+// another (an empty text would search the current directory). Subfolders are held as NPaths,
+// whose directory part takes at most 255 characters; one beyond that is empty here.
 static bool IsSearchable(const CString& folder) {
   return !folder.IsEmpty() && static_cast<size_t>(folder.GetLength()) + 1 <= NPath::MaxPath;
 }

@@ -186,6 +186,44 @@ TEST(InventoryManifest, DeclaresEverySupportedReleaseAndLongPathAwareness) {
                            "true</longPathAware>")));
 }
 
+// A processor key more than the system has: the machine section fails, the others are still
+// reported, and the report names the failure.
+TEST_F(CollectorsE2E, AProcessorKeyTooManyLeavesAPartialReport) {
+  const std::wstring extra = L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\" +
+                             std::to_wstring(RegistryProcessors().size() + 40);
+  HKEY key = nullptr;
+  // The hardware description is volatile: so must its new subkey be.
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, extra.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  struct Removed {
+    const std::wstring& path;
+    ~Removed() { RegDeleteKeyW(HKEY_LOCAL_MACHINE, path.c_str()); }
+  } removed{extra};
+
+  const auto run = RunInventoryProgram(With({L"--json", L"--only", L"machine,monitors"}));
+  EXPECT_EQ(run.exitCode, 3u) << run.errors;
+  EXPECT_EQ(run.errors, "inventory: error: machine information: DataProvider::CollectMachineInfo "
+                        "(nbProcessorsFromRegistry != nbProcessorsFromSystem) (HRESULT 0x00000000)\n");
+  const Json json = Json::parse(run.output, nullptr, false);
+  EXPECT_EQ(Keys(json), (std::vector<std::string>{"monitors", "errors"})) << run.output;
+  EXPECT_EQ(json["errors"],
+            Json({{"machine",
+                   {{"message", "DataProvider::CollectMachineInfo (nbProcessorsFromRegistry != "
+                                "nbProcessorsFromSystem)"},
+                    {"code", "0x00000000"}}}}));
+
+  const auto text = RunInventoryProgram(With({L"--only", L"machine,monitors"}));
+  EXPECT_EQ(text.exitCode, 3u);
+  EXPECT_EQ(
+      text.output.rfind("Machine\n  error: DataProvider::CollectMachineInfo (nbProcessorsFromRegistry != "
+                        "nbProcessorsFromSystem) (HRESULT 0x00000000)\n\nMonitors (1)\n",
+                        0),
+      0u)
+      << text.output;
+}
+
 // Installed applications: both hives, filters, duplicates, texts beyond ASCII.
 TEST_F(CollectorsE2E, ApplicationsFromThePreparedRegistry) {
   const std::wstring tag = L"HostE2E-" + std::to_wstring(GetCurrentProcessId());

@@ -2,6 +2,7 @@
 #include "host/Inventory.h"
 #include "host/JsonReport.h"
 #include "host/TextReport.h"
+#include "host/TextTable.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -244,4 +245,28 @@ TEST_F(ReportTest, TextHoldsOnlyTheCollectedSections) {
   inventory.collected = SectionSet::None();
   inventory.collected.Add(Section::Documents);
   EXPECT_EQ(TextReport(inventory), Section("User documents (3 types, 5 documents)"));
+}
+
+// Names as installers may write them: the text report shows them cut and escaped, one row each;
+// the JSON keeps them whole and exact.
+TEST_F(ReportTest, HostileNamesCutInTheTextExactInTheJson) {
+  const std::wstring huge(512000, L'h');
+  const std::wstring control = L"Evil\r\nFake row\x1B[2J\a";
+  inventory.applications.Clear();
+  inventory.applications.Add(new ApplicationInfo(huge.c_str(), huge.c_str(), L"", L""));
+  inventory.applications.Add(new ApplicationInfo(control.c_str(), control.c_str(), L"", L""));
+  const std::string text = TextReport(inventory);
+  EXPECT_LT(text.size(), 20000u);
+  EXPECT_EQ(text.find('\x1B'), std::string::npos);
+  EXPECT_EQ(text.find('\a'), std::string::npos);
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_NE(text.find("\n  Evil\\r\\nFake row\\x1B[2J\\x07\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n  " + std::string(TextTable::MaxCellWidth - 1, 'h') + TextTable::CutMark + "\n"),
+            std::string::npos);
+
+  const Json json = Json::parse(JsonReport(inventory));
+  std::vector<std::string> names;
+  for (const Json& application : json["applications"])
+    names.push_back(application["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{std::string(512000, 'h'), "Evil\r\nFake row\x1B[2J\a"}));
 }
