@@ -92,9 +92,13 @@ int RawApplications(HKEY root) {
     const bool system = !RegQueryValueExW(entry, L"SystemComponent", nullptr, &type,
                                           reinterpret_cast<BYTE*>(&component), &size) &&
                         type == REG_DWORD && component == 1;
+    // Updates of another product (ParentKeyName) are not applications either.
     wchar_t text[512];
     DWORD bytes = sizeof(text);
-    if (!system &&
+    const bool update = !system && !RegQueryValueExW(entry, L"ParentKeyName", nullptr, nullptr,
+                                                     reinterpret_cast<BYTE*>(text), &bytes);
+    bytes = sizeof(text);
+    if (!system && !update &&
         !RegQueryValueExW(entry, L"DisplayName", nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes)) {
       for (const wchar_t* value : {L"Publisher", L"DisplayVersion"}) {
         bytes = sizeof(text);

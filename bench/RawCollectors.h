@@ -15,7 +15,7 @@ void RawWalk(const std::wstring& folder, DocumentCounts& counts);
 void RawWalkEx(const std::wstring& folder, DocumentCounts& counts);
 
 // The uninstall entries of one hive with a display name (name, publisher and version read),
-// without system components.
+// without system components and updates.
 int RawApplications(HKEY root);
 
 // The targets of the shortcuts in a folder (with a trailing backslash) by extension, through a new
