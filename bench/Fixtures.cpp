@@ -2,14 +2,18 @@
 
 #include <stdexcept>
 
+using Tavrin::Native::NFileHandle;
+using Tavrin::Native::NFindHandle;
+using Tavrin::Native::NRegistryKeyHandle;
+
 namespace {
 const wchar_t* const Types[] = {L".doc", L".txt", L".pdf", L".xls", L".jpg"};
 const wchar_t* const UninstallPath = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 void RemoveTree(const std::wstring& folder) {
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE)
+  NFindHandle find(FindFirstFileW((folder + L"*").c_str(), &data));
+  if (!find)
     return;
   do {
     const std::wstring name = data.cFileName;
@@ -19,14 +23,14 @@ void RemoveTree(const std::wstring& folder) {
       RemoveTree(folder + name + L"\\");
     else
       DeleteFileW((folder + name).c_str());
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  } while (FindNextFileW(find.Get(), &data));
+  find.Reset(); // the search holds the folder open
   RemoveDirectoryW(folder.c_str());
 }
 
-HKEY CreateKey(HKEY parent, const std::wstring& path) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(parent, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != 0)
+NRegistryKeyHandle CreateKey(HKEY parent, const std::wstring& path) {
+  NRegistryKeyHandle key;
+  if (RegCreateKeyExW(parent, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr) != 0)
     throw std::runtime_error("cannot create a registry key");
   return key;
 }
@@ -38,7 +42,8 @@ void SetText(HKEY key, const wchar_t* name, const std::wstring& text) {
 
 void AddEntries(HKEY root, const wchar_t* hive, int entries) {
   for (int i = 0; i < entries; ++i) {
-    HKEY entry = CreateKey(root, std::wstring(UninstallPath) + hive + std::to_wstring(i));
+    const NRegistryKeyHandle owner = CreateKey(root, std::wstring(UninstallPath) + hive + std::to_wstring(i));
+    const HKEY entry = owner.Get();
     SetText(entry, L"DisplayName", L"  Application " + std::to_wstring(i % (entries / 2 + 1)) + L" ");
     SetText(entry, L"Publisher", L"Publisher " + std::to_wstring(i % 7));
     SetText(entry, L"DisplayVersion", L"1." + std::to_wstring(i % 3));
@@ -46,7 +51,6 @@ void AddEntries(HKEY root, const wchar_t* hive, int entries) {
       DWORD one = 1;
       RegSetValueExW(entry, L"SystemComponent", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4);
     }
-    RegCloseKey(entry);
   }
 }
 } // namespace
@@ -66,11 +70,8 @@ DocumentTree::~DocumentTree() { RemoveTree(root); }
 void DocumentTree::Fill(const std::wstring& folder, int depth, int fanout, int files) {
   for (int i = 0; i < files; ++i) {
     const std::wstring name = folder + L"document" + std::to_wstring(i) + Types[i % 5];
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      CloseHandle(file);
+    if (NFileHandle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)))
       ++fileCount;
-    }
   }
   if (depth == 0)
     return;
@@ -85,16 +86,16 @@ UninstallRegistry::UninstallRegistry(int entries) {
   scratch = L"Software\\TavrinBench\\" + std::to_wstring(GetCurrentProcessId());
   machine = CreateKey(HKEY_CURRENT_USER, scratch + L"\\Machine");
   user = CreateKey(HKEY_CURRENT_USER, scratch + L"\\User");
-  AddEntries(machine, L"M", entries);
-  AddEntries(user, L"U", entries);
-  RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine);
-  RegOverridePredefKey(HKEY_CURRENT_USER, user);
+  AddEntries(machine.Get(), L"M", entries);
+  AddEntries(user.Get(), L"U", entries);
+  RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine.Get());
+  RegOverridePredefKey(HKEY_CURRENT_USER, user.Get());
 }
 
 UninstallRegistry::~UninstallRegistry() {
   RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
   RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-  RegCloseKey(machine);
-  RegCloseKey(user);
+  machine.Reset();
+  user.Reset();
   RegDeleteTreeW(HKEY_CURRENT_USER, scratch.c_str());
 }

@@ -2,6 +2,8 @@
 // Generated fixtures for the benchmark: a folder tree of documents and a registry of uninstall
 // entries, each removed again when its object goes.
 
+#include "native/core/NUniqueHandle.h"
+
 #include <windows.h>
 
 #include <string>
@@ -36,6 +38,6 @@ public:
 
 private:
   std::wstring scratch;
-  HKEY machine = nullptr;
-  HKEY user = nullptr;
+  Tavrin::Native::NRegistryKeyHandle machine;
+  Tavrin::Native::NRegistryKeyHandle user;
 };
