@@ -1,10 +1,11 @@
 #include "Fixtures.h"
 
-#include <stdexcept>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shlwapi.h>
 
-using Tavrin::Native::NFileHandle;
-using Tavrin::Native::NFindHandle;
-using Tavrin::Native::NRegistryKeyHandle;
+#include <stdexcept>
+#include <vector>
 
 namespace {
 const wchar_t* const Types[] = {L".doc", L".txt", L".pdf", L".xls", L".jpg"};
@@ -12,8 +13,8 @@ const wchar_t* const UninstallPath = L"SOFTWARE\\Microsoft\\Windows\\CurrentVers
 
 void RemoveTree(const std::wstring& folder) {
   WIN32_FIND_DATAW data;
-  NFindHandle find(FindFirstFileW((folder + L"*").c_str(), &data));
-  if (!find)
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE)
     return;
   do {
     const std::wstring name = data.cFileName;
@@ -23,14 +24,28 @@ void RemoveTree(const std::wstring& folder) {
       RemoveTree(folder + name + L"\\");
     else
       DeleteFileW((folder + name).c_str());
-  } while (FindNextFileW(find.Get(), &data));
-  find.Reset(); // the search holds the folder open
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
   RemoveDirectoryW(folder.c_str());
 }
 
-NRegistryKeyHandle CreateKey(HKEY parent, const std::wstring& path) {
-  NRegistryKeyHandle key;
-  if (RegCreateKeyExW(parent, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr) != 0)
+// A fresh folder under %TEMP% named after the kind of fixture and this process.
+std::wstring ScratchFolder(const wchar_t* kind) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring folder =
+      std::wstring(temp) + L"TavrinBench-" + kind + L"-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  RemoveTree(folder);
+  if (!CreateDirectoryW(folder.c_str(), nullptr))
+    throw std::runtime_error("cannot create a fixture folder");
+  return folder;
+}
+
+// Volatile keys live in memory only: the fixture never reaches the prefix's registry files.
+HKEY CreateKey(HKEY parent, const std::wstring& path) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(parent, path.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
     throw std::runtime_error("cannot create a registry key");
   return key;
 }
@@ -41,9 +56,9 @@ void SetText(HKEY key, const wchar_t* name, const std::wstring& text) {
 }
 
 void AddEntries(HKEY root, const wchar_t* hive, int entries) {
+  HKEY uninstall = CreateKey(root, UninstallPath);
   for (int i = 0; i < entries; ++i) {
-    const NRegistryKeyHandle owner = CreateKey(root, std::wstring(UninstallPath) + hive + std::to_wstring(i));
-    const HKEY entry = owner.Get();
+    HKEY entry = CreateKey(uninstall, hive + std::to_wstring(i));
     SetText(entry, L"DisplayName", L"  Application " + std::to_wstring(i % (entries / 2 + 1)) + L" ");
     SetText(entry, L"Publisher", L"Publisher " + std::to_wstring(i % 7));
     SetText(entry, L"DisplayVersion", L"1." + std::to_wstring(i % 3));
@@ -51,51 +66,97 @@ void AddEntries(HKEY root, const wchar_t* hive, int entries) {
       DWORD one = 1;
       RegSetValueExW(entry, L"SystemComponent", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4);
     }
+    RegCloseKey(entry);
   }
+  RegCloseKey(uninstall);
+}
+
+// Writes a shortcut through the link object's stream form, which (unlike saving it as a file)
+// does not make Wine start its menu builder for every shortcut.
+void WriteShortcut(const std::wstring& linkPath, const std::wstring& target) {
+  IShellLinkW* link = nullptr;
+  IPersistStream* persist = nullptr;
+  IStream* stream = nullptr;
+  HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                    reinterpret_cast<void**>(&link));
+  if (SUCCEEDED(result))
+    result = link->SetPath(target.c_str());
+  if (SUCCEEDED(result))
+    result = link->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist));
+  if (SUCCEEDED(result))
+    result = SHCreateStreamOnFileW(linkPath.c_str(), STGM_CREATE | STGM_WRITE, &stream);
+  if (SUCCEEDED(result))
+    result = persist->Save(stream, TRUE);
+  if (stream)
+    stream->Release();
+  if (persist)
+    persist->Release();
+  if (link)
+    link->Release();
+  if (FAILED(result))
+    throw std::runtime_error("cannot write a shortcut");
 }
 } // namespace
 
-DocumentTree::DocumentTree(int depth, int fanout, int files) {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  root = std::wstring(temp) + L"TavrinBench-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-  RemoveTree(root);
-  if (!CreateDirectoryW(root.c_str(), nullptr))
-    throw std::runtime_error("cannot create the document tree");
-  Fill(root, depth, fanout, files);
+DocumentTree::DocumentTree(int files, int folders) : root(ScratchFolder(L"documents")) {
+  // Folder 0 is the root; folder k > 0 sits in folder (k - 1) / 10.
+  std::vector<std::wstring> paths{root};
+  for (int k = 1; k < folders; ++k) {
+    const std::wstring path = paths[(k - 1) / 10] + L"folder" + std::to_wstring(k) + L"\\";
+    if (!CreateDirectoryW(path.c_str(), nullptr))
+      throw std::runtime_error("cannot create a document folder");
+    paths.push_back(path);
+  }
+  folderCount = static_cast<int>(paths.size());
+  for (int i = 0; i < files; ++i) {
+    const std::wstring name = paths[i % paths.size()] + L"document" + std::to_wstring(i) + Types[i % 5];
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+      throw std::runtime_error("cannot create a document");
+    CloseHandle(file);
+    ++fileCount;
+  }
 }
 
 DocumentTree::~DocumentTree() { RemoveTree(root); }
-
-void DocumentTree::Fill(const std::wstring& folder, int depth, int fanout, int files) {
-  for (int i = 0; i < files; ++i) {
-    const std::wstring name = folder + L"document" + std::to_wstring(i) + Types[i % 5];
-    if (NFileHandle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)))
-      ++fileCount;
-  }
-  if (depth == 0)
-    return;
-  for (int i = 0; i < fanout; ++i) {
-    const std::wstring sub = folder + L"folder" + std::to_wstring(i) + L"\\";
-    CreateDirectoryW(sub.c_str(), nullptr);
-    Fill(sub, depth - 1, fanout, files);
-  }
-}
 
 UninstallRegistry::UninstallRegistry(int entries) {
   scratch = L"Software\\TavrinBench\\" + std::to_wstring(GetCurrentProcessId());
   machine = CreateKey(HKEY_CURRENT_USER, scratch + L"\\Machine");
   user = CreateKey(HKEY_CURRENT_USER, scratch + L"\\User");
-  AddEntries(machine.Get(), L"M", entries);
-  AddEntries(user.Get(), L"U", entries);
-  RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine.Get());
-  RegOverridePredefKey(HKEY_CURRENT_USER, user.Get());
+  AddEntries(machine, L"M", entries - entries / 2);
+  AddEntries(user, L"U", entries / 2);
+  RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine);
+  RegOverridePredefKey(HKEY_CURRENT_USER, user);
 }
 
 UninstallRegistry::~UninstallRegistry() {
   RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
   RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-  machine.Reset();
-  user.Reset();
+  RegCloseKey(machine);
+  RegCloseKey(user);
   RegDeleteTreeW(HKEY_CURRENT_USER, scratch.c_str());
 }
+
+ShortcutFolder::ShortcutFolder(int count) : root(ScratchFolder(L"recent")) {
+  // A few dozen distinct shortcuts, copied over and over: every copy is loaded and resolved like
+  // an original, and copying is much cheaper than writing.
+  const int distinct = count < 40 ? count : 40;
+  std::vector<std::wstring> written;
+  for (int i = 0; i < distinct; ++i) {
+    std::wstring target = L"C:\\Bench\\folder" + std::to_wstring(i) + L"\\document" + std::to_wstring(i);
+    if (i % 20 == 7)
+      target = L"C:\\windows"; // a folder: counts nothing
+    else if (i % 20 != 13)     // 13: no extension, counts nothing
+      target += Types[i % 5];
+    written.push_back(root + L"shortcut" + std::to_wstring(i) + L".lnk");
+    WriteShortcut(written.back(), target);
+  }
+  for (int i = distinct; i < count; ++i) {
+    const std::wstring copy = root + L"shortcut" + std::to_wstring(i) + L".lnk";
+    if (!CopyFileW(written[i % distinct].c_str(), copy.c_str(), TRUE))
+      throw std::runtime_error("cannot copy a shortcut");
+  }
+}
+
+ShortcutFolder::~ShortcutFolder() { RemoveTree(root); }

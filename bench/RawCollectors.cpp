@@ -1,84 +1,134 @@
 #include "RawCollectors.h"
 
-#include "native/core/NUniqueHandle.h"
-
 #include <devguid.h>
+#include <objbase.h>
 #include <setupapi.h>
+#include <shlobj.h>
+#include <shlwapi.h>
 
-using Tavrin::Native::NDeviceInfoSetHandle;
-using Tavrin::Native::NFindHandle;
-using Tavrin::Native::NRegistryKeyHandle;
+#include <cwchar>
 
-void RawWalk(const std::wstring& folder, std::map<std::wstring, int>& counts) {
+namespace {
+
+// One file name: counted under its extension when it has a dot after its first character.
+void CountName(const wchar_t* name, DocumentCounts& counts) {
+  const wchar_t* dot = std::wcsrchr(name, L'.');
+  if (dot && dot != name)
+    ++counts[dot];
+}
+
+template <class First> void Walk(const std::wstring& folder, DocumentCounts& counts, First first) {
   WIN32_FIND_DATAW data;
-  const NFindHandle find(FindFirstFileW((folder + L"*").c_str(), &data));
-  if (!find)
+  HANDLE find = first((folder + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE)
     return;
   do {
-    const std::wstring name = data.cFileName;
+    const wchar_t* name = data.cFileName;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      if (name != L"." && name != L"..")
-        RawWalk(folder + name + L"\\", counts);
+      if (std::wcscmp(name, L".") != 0 && std::wcscmp(name, L"..") != 0)
+        Walk(folder + name + L"\\", counts, first);
       continue;
     }
-    const size_t dot = name.rfind(L'.');
-    if (dot != std::wstring::npos && dot > 0)
-      ++counts[name.substr(dot)];
-  } while (FindNextFileW(find.Get(), &data));
+    CountName(name, counts);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
+
+} // namespace
+
+void RawWalk(const std::wstring& folder, DocumentCounts& counts) {
+  Walk(folder, counts,
+       [](const wchar_t* pattern, WIN32_FIND_DATAW* data) { return FindFirstFileW(pattern, data); });
+}
+
+void RawWalkEx(const std::wstring& folder, DocumentCounts& counts) {
+  Walk(folder, counts, [](const wchar_t* pattern, WIN32_FIND_DATAW* data) {
+    return FindFirstFileExW(pattern, FindExInfoBasic, data, FindExSearchNameMatch, nullptr,
+                            FIND_FIRST_EX_LARGE_FETCH);
+  });
+}
+
+void RawShortcuts(const std::wstring& folder, DocumentCounts& counts) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"*.lnk").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE)
+    return;
+  do {
+    wchar_t target[MAX_PATH] = L"";
+    IShellLinkW* link = nullptr;
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&link))) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+        SUCCEEDED(file->Load((folder + data.cFileName).c_str(), STGM_READ)))
+      link->GetPath(target, MAX_PATH, nullptr, SLGP_UNCPRIORITY);
+    if (file)
+      file->Release();
+    if (link)
+      link->Release();
+    target[MAX_PATH - 1] = L'\0';
+    const wchar_t* dot = std::wcsrchr(target, L'.');
+    if (dot && !std::wcschr(dot, L'\\') && !PathIsDirectoryW(target))
+      ++counts[dot];
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
 }
 
 int RawApplications(HKEY root) {
-  NRegistryKeyHandle uninstall;
+  HKEY uninstall;
   if (RegOpenKeyExW(root, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall", 0, KEY_READ,
-                    uninstall.Put()))
+                    &uninstall))
     return 0;
   int listed = 0;
   wchar_t name[256];
   for (DWORD index = 0;; ++index) {
     DWORD length = 256;
-    if (RegEnumKeyExW(uninstall.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr))
+    if (RegEnumKeyExW(uninstall, index, name, &length, nullptr, nullptr, nullptr, nullptr))
       break;
-    NRegistryKeyHandle entry;
-    if (RegOpenKeyExW(uninstall.Get(), name, 0, KEY_READ, entry.Put()))
+    HKEY entry;
+    if (RegOpenKeyExW(uninstall, name, 0, KEY_READ, &entry))
       continue;
     DWORD component = 0, size = 4, type = 0;
-    const bool system = !RegQueryValueExW(entry.Get(), L"SystemComponent", nullptr, &type,
+    const bool system = !RegQueryValueExW(entry, L"SystemComponent", nullptr, &type,
                                           reinterpret_cast<BYTE*>(&component), &size) &&
                         type == REG_DWORD && component == 1;
     wchar_t text[512];
     DWORD bytes = sizeof(text);
-    if (!system && !RegQueryValueExW(entry.Get(), L"DisplayName", nullptr, &type,
-                                     reinterpret_cast<BYTE*>(text), &bytes)) {
+    if (!system &&
+        !RegQueryValueExW(entry, L"DisplayName", nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes)) {
       for (const wchar_t* value : {L"Publisher", L"DisplayVersion"}) {
         bytes = sizeof(text);
-        RegQueryValueExW(entry.Get(), value, nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes);
+        RegQueryValueExW(entry, value, nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes);
       }
       ++listed;
     }
+    RegCloseKey(entry);
   }
+  RegCloseKey(uninstall);
   return listed;
 }
 
 int RawMachine() {
   int processors = 0;
-  NRegistryKeyHandle key;
+  HKEY key;
   if (!RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor", 0, KEY_READ,
-                     key.Put())) {
+                     &key)) {
     wchar_t name[64];
     for (DWORD length = 64;
-         !RegEnumKeyExW(key.Get(), processors, name, &length, nullptr, nullptr, nullptr, nullptr);
-         length = 64) {
-      NRegistryKeyHandle processor;
-      if (!RegOpenKeyExW(key.Get(), name, 0, KEY_READ, processor.Put())) {
+         !RegEnumKeyExW(key, processors, name, &length, nullptr, nullptr, nullptr, nullptr); length = 64) {
+      HKEY processor;
+      if (!RegOpenKeyExW(key, name, 0, KEY_READ, &processor)) {
         for (const wchar_t* value :
              {L"~MHz", L"Identifier", L"Platform ID", L"ProcessorNameString", L"VendorIdentifier"}) {
           BYTE data[512];
           DWORD size = sizeof(data);
-          RegQueryValueExW(processor.Get(), value, nullptr, nullptr, data, &size);
+          RegQueryValueExW(processor, value, nullptr, nullptr, data, &size);
         }
+        RegCloseKey(processor);
       }
       ++processors;
     }
+    RegCloseKey(key);
   }
   SYSTEM_INFO info;
   GetSystemInfo(&info);
@@ -88,12 +138,12 @@ int RawMachine() {
   OSVERSIONINFOEXW version{};
   version.dwOSVersionInfoSize = sizeof(version);
   GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&version));
-  const NDeviceInfoSetHandle batteries(
-      SetupDiGetClassDevsW(&GUID_DEVCLASS_BATTERY, nullptr, nullptr, DIGCF_PRESENT));
+  HDEVINFO batteries = SetupDiGetClassDevsW(&GUID_DEVCLASS_BATTERY, nullptr, nullptr, DIGCF_PRESENT);
   SP_DEVINFO_DATA device{};
   device.cbSize = sizeof(device);
-  for (DWORD index = 0; SetupDiEnumDeviceInfo(batteries.Get(), index, &device); ++index) {
+  for (DWORD index = 0; SetupDiEnumDeviceInfo(batteries, index, &device); ++index) {
   }
+  SetupDiDestroyDeviceInfoList(batteries);
   GetSystemDefaultLangID();
   GetSystemDefaultUILanguage();
   GetUserDefaultLangID();

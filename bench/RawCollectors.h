@@ -6,12 +6,21 @@
 #include <string>
 #include <windows.h>
 
-// Documents by extension under a folder (with a trailing backslash), depth first.
-void RawWalk(const std::wstring& folder, std::map<std::wstring, int>& counts);
+using DocumentCounts = std::map<std::wstring, int>;
+
+// Documents by extension under a folder (with a trailing backslash), depth first, listed with
+// FindFirstFileW.
+void RawWalk(const std::wstring& folder, DocumentCounts& counts);
+// The same listed with FindFirstFileExW, basic information and large fetch.
+void RawWalkEx(const std::wstring& folder, DocumentCounts& counts);
 
 // The uninstall entries of one hive with a display name (name, publisher and version read),
 // without system components.
 int RawApplications(HKEY root);
+
+// The targets of the shortcuts in a folder (with a trailing backslash) by extension, through a new
+// shell link object for every shortcut. COM must be initialised on the thread.
+void RawShortcuts(const std::wstring& folder, DocumentCounts& counts);
 
 // The parts of a machine's description: processor records, system and memory information, the
 // version, the batteries and the languages. Returns the number of processor records.

@@ -1,5 +1,13 @@
-// bench.exe [--quick]: times the collectors against the bare platform calls on generated
-// fixtures, and checks that both find the same inventory. Exits 1 when they disagree.
+// bench.exe: times the collectors against the bare platform calls on generated fixtures at three
+// sizes, and checks that both find the same inventory. Exits 1 when they disagree.
+//
+//   bench.exe [--quick] [--files N] [--folders N] [--entries N] [--shortcuts N] [--runs N]
+//             [--scales A,B,...]
+//
+// The default size is 100 000 files in 5 000 folders, 10 000 uninstall entries (half in each
+// hive) and 2 000 shortcuts, measured at a tenth, once and three times that size; --quick is a
+// small run with one pass each. Each size runs in a process of its own, so that the peak memory
+// printed for it is its own.
 #include "Fixtures.h"
 #include "RawCollectors.h"
 
@@ -9,35 +17,36 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+#include <psapi.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-// The median of several runs, in milliseconds.
-double MedianMs(int runs, const std::function<void()>& work) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    LARGE_INTEGER start, end;
-    QueryPerformanceCounter(&start);
-    work();
-    QueryPerformanceCounter(&end);
-    times.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
-                    static_cast<double>(frequency.QuadPart));
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
+struct Sizes {
+  int files = 100000;
+  int folders = 0; // 0: one folder for every 20 files
+  int entries = 10000;
+  int shortcuts = 2000;
+  int runs = 7;
+  std::vector<double> scales{0.1, 1, 3};
+};
 
-void Row(const char* name, const char* size, double provider, double raw) {
-  std::printf("%-22s %-22s %10.2f %10.2f %8.2fx\n", name, size, provider, raw,
-              raw > 0 ? provider / raw : 0.0);
-}
+// What one size measured: medians in milliseconds by row name, and the process's peak memory.
+struct Measured {
+  std::map<std::string, std::vector<double>> rows; // provider, then each bare loop
+  int files = 0, folders = 0;
+  double peakMb = 0;
+};
 
 bool failed = false;
 void Check(bool agree, const char* what) {
@@ -47,65 +56,343 @@ void Check(bool agree, const char* what) {
   }
 }
 
-} // namespace
+double NowMs() {
+  LARGE_INTEGER frequency, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
 
-int wmain(int argc, wchar_t** argv) {
-  const bool quick = argc > 1 && std::wstring(argv[1]) == L"--quick";
-  const int runs = quick ? 1 : 7;
+// Runs each piece of work in turn (A B A B ...), `runs` times, and gives the median of each.
+std::vector<double> Medians(int runs, const std::vector<std::function<void()>>& work) {
+  std::vector<std::vector<double>> times(work.size());
+  for (int run = 0; run < runs; ++run) {
+    for (size_t i = 0; i < work.size(); ++i) {
+      const double start = NowMs();
+      work[i]();
+      times[i].push_back(NowMs() - start);
+    }
+  }
+  std::vector<double> medians;
+  for (std::vector<double>& series : times) {
+    std::sort(series.begin(), series.end());
+    medians.push_back(series[series.size() / 2]);
+  }
+  return medians;
+}
+
+bool SameCounts(const DocumentTypeInfoCollection& documents, const DocumentCounts& raw) {
+  int counted = 0;
+  for (DocumentTypeInfo* item : documents) {
+    const auto found = raw.find(item->GetKey().Str());
+    if (found == raw.end() || found->second != item->GetCount())
+      return false;
+    counted += item->GetCount();
+  }
+  int rawCounted = 0;
+  for (const auto& type : raw)
+    rawCounted += type.second;
+  return documents.GetCount() == static_cast<int>(raw.size()) && counted == rawCounted;
+}
+
+// One size, in this process: every collector against its bare loops.
+Measured MeasureSize(const Sizes& sizes) {
+  Measured measured;
   NullDeviceManager devices;
   DataProvider provider(&devices);
-  std::printf("%-22s %-22s %10s %10s %9s\n", "collector", "fixture", "provider ms", "raw ms", "ratio");
-
   {
-    const int depth = quick ? 1 : 3, fanout = quick ? 2 : 6, files = quick ? 3 : 12;
-    DocumentTree tree(depth, fanout, files);
+    DocumentTree tree(sizes.files, sizes.folders);
+    measured.files = tree.Files();
+    measured.folders = tree.Folders();
     QevConfiguration::SetMyDocumentsPath(tree.Root().c_str());
     DocumentTypeInfoCollection documents;
-    std::map<std::wstring, int> raw;
-    const double providerMs = MedianMs(runs, [&] { provider.CollectUserDocumentsInfo(documents); });
-    const double rawMs = MedianMs(runs, [&] {
-      raw.clear();
-      RawWalk(tree.Root(), raw);
-    });
-    int counted = 0;
-    for (DocumentTypeInfo* item : documents) {
-      counted += item->GetCount();
-      Check(raw[item->GetKey().GetString()] == item->GetCount(), "document counts");
-    }
-    Check(counted == tree.Files() && documents.GetCount() == static_cast<int>(raw.size()), "document totals");
-    char size[64];
-    std::snprintf(size, sizeof(size), "%d files", tree.Files());
-    Row("user documents", size, providerMs, rawMs);
+    DocumentCounts raw, rawEx;
+    measured.rows["documents"] = Medians(sizes.runs, {[&] { provider.CollectUserDocumentsInfo(documents); },
+                                                      [&] {
+                                                        raw.clear();
+                                                        RawWalk(tree.Root(), raw);
+                                                      },
+                                                      [&] {
+                                                        rawEx.clear();
+                                                        RawWalkEx(tree.Root(), rawEx);
+                                                      }});
+    Check(SameCounts(documents, raw) && raw == rawEx, "document counts");
+    int total = 0;
+    for (const auto& type : raw)
+      total += type.second;
+    Check(total == tree.Files(), "document totals");
     QevConfiguration::SetMyDocumentsPath(L"");
   }
   {
-    const int entries = quick ? 20 : 1000;
-    UninstallRegistry registry(entries);
-    int listed = 0;
-    const double providerMs = MedianMs(runs, [&] {
-      ApplicationInfoCollection applications;
-      provider.CollectApplications(applications);
-      listed = applications.GetCount();
-    });
-    int rawListed = 0;
-    const double rawMs = MedianMs(
-        runs, [&] { rawListed = RawApplications(HKEY_LOCAL_MACHINE) + RawApplications(HKEY_CURRENT_USER); });
+    UninstallRegistry registry(sizes.entries);
+    int listed = 0, rawListed = 0;
+    measured.rows["applications"] = Medians(
+        sizes.runs,
+        {[&] {
+           ApplicationInfoCollection applications;
+           provider.CollectApplications(applications);
+           listed = applications.GetCount();
+         },
+         [&] { rawListed = RawApplications(HKEY_LOCAL_MACHINE) + RawApplications(HKEY_CURRENT_USER); }});
     // The raw count keeps duplicates; the provider drops them, so it lists fewer but never more.
     Check(listed > 0 && listed <= rawListed, "application counts");
-    char size[64];
-    std::snprintf(size, sizeof(size), "2 x %d entries", entries);
-    Row("applications", size, providerMs, rawMs);
+  }
+  {
+    ShortcutFolder folder(sizes.shortcuts);
+    QevConfiguration::SetMyRecentDocumentsPath(folder.Root().c_str());
+    DocumentCounts raw;
+    std::unique_ptr<DocumentTypeInfoCollection> recent;
+    measured.rows["recent"] = Medians(sizes.runs, {[&] {
+                                                     recent.reset(new DocumentTypeInfoCollection);
+                                                     provider.CollectRecentDocumentsInfo(*recent);
+                                                   },
+                                                   [&] {
+                                                     raw.clear();
+                                                     RawShortcuts(folder.Root(), raw);
+                                                   }});
+    Check(recent && SameCounts(*recent, raw) && !raw.empty(), "recent document counts");
+    QevConfiguration::SetMyRecentDocumentsPath(L"");
   }
   {
     size_t records = 0;
-    const double providerMs = MedianMs(runs, [&] {
-      std::unique_ptr<MachineInfo> machine(provider.CollectMachineInfo());
-      records = machine->Cpu()->Processors().size();
-    });
     int rawRecords = 0;
-    const double rawMs = MedianMs(runs, [&] { rawRecords = RawMachine(); });
+    measured.rows["machine"] =
+        Medians(sizes.runs, {[&] {
+                               std::unique_ptr<MachineInfo> machine(provider.CollectMachineInfo());
+                               records = machine->Cpu()->Processors().size();
+                             },
+                             [&] { rawRecords = RawMachine(); }});
     Check(records == static_cast<size_t>(rawRecords), "processor records");
-    Row("machine information", "this machine", providerMs, rawMs);
   }
+  // The peak of the collectors' work, before the collection fill below, whose items are not
+  // a collector's.
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof(memory);
+  if (GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory)))
+    measured.peakMb = static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0);
+  {
+    // Filling a collection, as many items as documents: the data model's against a bare list and
+    // hash index of the same items.
+    std::vector<CString> keys;
+    for (int i = 0; i < sizes.files; ++i)
+      keys.push_back(CString(L".t" + std::to_wstring(i)));
+    int filled = 0;
+    measured.rows["collection"] =
+        Medians(sizes.runs, {[&] {
+                               DocumentTypeInfoCollection documents;
+                               CollectionBase<DocumentTypeInfo>& collection = documents;
+                               for (const CString& key : keys)
+                                 collection.Add(new DocumentTypeInfo(key));
+                               filled = documents.GetCount();
+                             },
+                             [&] {
+                               std::vector<DocumentTypeInfo*> list;
+                               std::unordered_map<std::wstring, DocumentTypeInfo*> index;
+                               for (const CString& key : keys) {
+                                 DocumentTypeInfo* item = new DocumentTypeInfo(key);
+                                 list.push_back(item);
+                                 index.emplace(item->GetKey().Str(), item);
+                               }
+                               for (DocumentTypeInfo* item : list)
+                                 delete item;
+                             }});
+    Check(filled == sizes.files, "collection sizes");
+  }
+  return measured;
+}
+
+void WriteMeasured(const wchar_t* path, const Measured& measured) {
+  FILE* file = _wfopen(path, L"w");
+  if (!file)
+    return;
+  std::fprintf(file, "size %d %d %.3f\n", measured.files, measured.folders, measured.peakMb);
+  for (const auto& row : measured.rows) {
+    std::fprintf(file, "%s", row.first.c_str());
+    for (double ms : row.second)
+      std::fprintf(file, " %.3f", ms);
+    std::fprintf(file, "\n");
+  }
+  std::fclose(file);
+}
+
+bool ReadMeasured(const wchar_t* path, Measured& measured) {
+  FILE* file = _wfopen(path, L"r");
+  if (!file)
+    return false;
+  char line[512];
+  bool sized = false;
+  while (std::fgets(line, sizeof(line), file)) {
+    char name[64];
+    int used = 0;
+    if (std::sscanf(line, "%63s%n", name, &used) != 1)
+      continue;
+    if (std::string(name) == "size") {
+      sized =
+          std::sscanf(line + used, "%d %d %lf", &measured.files, &measured.folders, &measured.peakMb) == 3;
+      continue;
+    }
+    std::vector<double>& row = measured.rows[name];
+    const char* rest = line + used;
+    double ms;
+    int step;
+    while (std::sscanf(rest, "%lf%n", &ms, &step) == 1) {
+      row.push_back(ms);
+      rest += step;
+    }
+  }
+  std::fclose(file);
+  return sized;
+}
+
+// This program again with the arguments; its exit code, or 1 when it cannot be started.
+DWORD RunChild(const std::wstring& arguments) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command = L"\"" + std::wstring(self) + L"\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(self, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return 1;
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code;
+}
+
+int Scaled(int size, double scale) { return std::max(1, static_cast<int>(size * scale + 0.5)); }
+
+std::wstring ChildArguments(const Sizes& sizes, double scale, const std::wstring& resultPath) {
+  const int files = Scaled(sizes.files, scale);
+  const int folders = sizes.folders ? Scaled(sizes.folders, scale) : std::max(1, files / 20);
+  return L"--child \"" + resultPath + L"\" --files " + std::to_wstring(files) + L" --folders " +
+         std::to_wstring(folders) + L" --entries " + std::to_wstring(Scaled(sizes.entries, scale)) +
+         L" --shortcuts " + std::to_wstring(Scaled(sizes.shortcuts, scale)) + L" --runs " +
+         std::to_wstring(sizes.runs);
+}
+
+struct RowKind {
+  const char* key;
+  const char* name;
+  std::vector<const char*> bareLoops;
+};
+
+const RowKind Kinds[] = {
+    {"documents", "user documents", {"FindFirstFileW", "FindFirstFileExW, basic, large fetch"}},
+    {"applications", "applications", {"RegEnumKeyExW, RegOpenKeyExW, RegQueryValueExW"}},
+    {"recent", "recent documents", {"a new shell link object per shortcut"}},
+    {"machine", "machine information", {"the same system calls"}},
+    {"collection", "collection fill", {"a vector and a hash index of the same items"}},
+};
+
+void PrintReport(const Sizes& sizes, const std::vector<Measured>& measured) {
+  for (size_t s = 0; s < measured.size(); ++s) {
+    const Measured& size = measured[s];
+    const double scale = sizes.scales[s];
+    std::printf("\nx%g: %d files in %d folders, %d uninstall entries, %d shortcuts; peak memory %.1f MB\n",
+                scale, size.files, size.folders, Scaled(sizes.entries, scale), Scaled(sizes.shortcuts, scale),
+                size.peakMb);
+    std::printf("%-20s %12s %12s %8s %9s  %s\n", "collector", "provider ms", "bare ms", "ratio", "growth",
+                "bare loop");
+    for (const RowKind& kind : Kinds) {
+      const auto row = size.rows.find(kind.key);
+      if (row == size.rows.end() || row->second.empty())
+        continue;
+      const double providerMs = row->second[0];
+      char growth[32] = "";
+      if (s > 0) {
+        const auto previous = measured[s - 1].rows.find(kind.key);
+        if (previous != measured[s - 1].rows.end() && !previous->second.empty() && previous->second[0] > 0)
+          std::snprintf(growth, sizeof(growth), "%.2fx", providerMs / previous->second[0]);
+      }
+      for (size_t b = 0; b < kind.bareLoops.size() && b + 1 < row->second.size(); ++b) {
+        const double bareMs = row->second[b + 1];
+        std::printf("%-20s %12.1f %12.1f %7.2fx %9s  %s\n", b == 0 ? kind.name : "", providerMs, bareMs,
+                    bareMs > 0 ? providerMs / bareMs : 0.0, b == 0 ? growth : "", kind.bareLoops[b]);
+      }
+    }
+  }
+  std::printf("\npeak memory:");
+  for (size_t s = 0; s < measured.size(); ++s)
+    std::printf(" x%g %.1f MB%s", sizes.scales[s], measured[s].peakMb, s + 1 < measured.size() ? "," : "\n");
+}
+
+bool ParseScales(const wchar_t* text, std::vector<double>& scales) {
+  scales.clear();
+  while (*text) {
+    wchar_t* end = nullptr;
+    const double scale = std::wcstod(text, &end);
+    if (end == text || scale <= 0)
+      return false;
+    scales.push_back(scale);
+    text = *end == L',' ? end + 1 : end;
+  }
+  return !scales.empty();
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  Sizes sizes;
+  const wchar_t* resultPath = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring option = argv[i];
+    const wchar_t* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    int* number = option == L"--files"       ? &sizes.files
+                  : option == L"--folders"   ? &sizes.folders
+                  : option == L"--entries"   ? &sizes.entries
+                  : option == L"--shortcuts" ? &sizes.shortcuts
+                  : option == L"--runs"      ? &sizes.runs
+                                             : nullptr;
+    if (option == L"--quick") {
+      sizes.files = 300;
+      sizes.entries = 40;
+      sizes.shortcuts = 20;
+      sizes.runs = 1;
+    } else if (number && value) {
+      *number = std::max(1, _wtoi(value));
+      ++i;
+    } else if (option == L"--scales" && value && ParseScales(value, sizes.scales)) {
+      ++i;
+    } else if (option == L"--child" && value) {
+      resultPath = value;
+      ++i;
+    } else {
+      std::fprintf(stderr, "bench: unknown or incomplete option: %ls\n", option.c_str());
+      return 2;
+    }
+  }
+
+  if (resultPath) {
+    // One size, for the parent.
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+      return 1;
+    if (!sizes.folders)
+      sizes.folders = std::max(1, sizes.files / 20);
+    WriteMeasured(resultPath, MeasureSize(sizes));
+    CoUninitialize();
+    return failed ? 1 : 0;
+  }
+
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring results =
+      std::wstring(temp) + L"TavrinBench-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  std::vector<Measured> measured;
+  for (double scale : sizes.scales) {
+    DeleteFileW(results.c_str());
+    if (RunChild(ChildArguments(sizes, scale, results)) != 0)
+      failed = true;
+    Measured size;
+    if (!ReadMeasured(results.c_str(), size)) {
+      std::fprintf(stderr, "bench: the run at x%g gave no results\n", scale);
+      failed = true;
+    }
+    measured.push_back(size);
+  }
+  DeleteFileW(results.c_str());
+  PrintReport(sizes, measured);
   return failed ? 1 : 0;
 }

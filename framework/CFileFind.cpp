@@ -3,13 +3,37 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 
-// The entry the caller looks at, and the one found ahead of it.
+namespace {
+
+// Whether the system lists folders with basic information (no short names) and large fetches,
+// which Windows 7 and later do; older systems refuse the request with ERROR_INVALID_PARAMETER and
+// are asked the plain way from then on.
+std::atomic<bool> basicListing{true};
+
+HANDLE FindFirst(const wchar_t* pattern, WIN32_FIND_DATAW* data) {
+  if (basicListing.load(std::memory_order_relaxed)) {
+    HANDLE search = FindFirstFileExW(pattern, FindExInfoBasic, data, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH);
+    if (search != INVALID_HANDLE_VALUE || GetLastError() != ERROR_INVALID_PARAMETER)
+      return search;
+    basicListing.store(false, std::memory_order_relaxed);
+  }
+  return FindFirstFileW(pattern, data);
+}
+
+} // namespace
+
+// The entry the caller looks at and the one found ahead of it, in turns: FindNextFile swaps the
+// two instead of copying a record.
 struct CFileFind::Entries {
   HANDLE search = INVALID_HANDLE_VALUE;
-  WIN32_FIND_DATAW current{};
-  WIN32_FIND_DATAW next{};
+  WIN32_FIND_DATAW found[2]{};
+  int current = 0;
   bool hasCurrent = false;
+  const WIN32_FIND_DATAW& Current() const { return found[current]; }
+  WIN32_FIND_DATAW& Next() { return found[1 - current]; }
 };
 
 CFileFind::CFileFind() : entries(new Entries) {}
@@ -20,7 +44,8 @@ bool CFileFind::FindFile(const wchar_t* pattern) {
   Close();
   if (!pattern)
     pattern = L"*.*";
-  entries->search = FindFirstFileW(pattern, &entries->next);
+  entries->current = 1;
+  entries->search = FindFirst(pattern, &entries->Next());
   if (entries->search == INVALID_HANDLE_VALUE)
     return false;
   CString text(pattern);
@@ -32,9 +57,9 @@ bool CFileFind::FindFile(const wchar_t* pattern) {
 bool CFileFind::FindNextFile() {
   if (entries->search == INVALID_HANDLE_VALUE)
     return false;
-  entries->current = entries->next;
+  entries->current = 1 - entries->current;
   entries->hasCurrent = true;
-  return ::FindNextFileW(entries->search, &entries->next) != FALSE;
+  return ::FindNextFileW(entries->search, &entries->Next()) != FALSE;
 }
 
 void CFileFind::Close() {
@@ -46,19 +71,19 @@ void CFileFind::Close() {
 }
 
 CString CFileFind::GetFileName() const {
-  return entries->hasCurrent ? CString(entries->current.cFileName) : CString();
+  return entries->hasCurrent ? CString(entries->Current().cFileName) : CString();
 }
 
 CString CFileFind::GetFilePath() const { return entries->hasCurrent ? root + GetFileName() : CString(); }
 
 unsigned long CFileFind::GetAttributes() const {
-  return entries->hasCurrent ? entries->current.dwFileAttributes : 0;
+  return entries->hasCurrent ? entries->Current().dwFileAttributes : 0;
 }
 
 bool CFileFind::IsDots() const {
   if (!entries->hasCurrent || !IsDirectory())
     return false;
-  const wchar_t* name = entries->current.cFileName;
+  const wchar_t* name = entries->Current().cFileName;
   return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
 
@@ -66,4 +91,6 @@ bool CFileFind::IsDirectory() const { return MatchesMask(FILE_ATTRIBUTE_DIRECTOR
 
 bool CFileFind::IsReparsePoint() const { return MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT); }
 
-unsigned long CFileFind::GetReparseTag() const { return IsReparsePoint() ? entries->current.dwReserved0 : 0; }
+unsigned long CFileFind::GetReparseTag() const {
+  return IsReparsePoint() ? entries->Current().dwReserved0 : 0;
+}

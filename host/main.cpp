@@ -11,14 +11,20 @@
 #include "native/core/Exception.h"
 #include "provider/DataProvider.h"
 
+#include <optional>
+
 namespace {
 
 // Makes the device manager and the provider, then runs. The device manager outlives the provider.
+// COM, which the recent documents need for their shortcuts, is initialised only for a run that
+// collects them: setting up an apartment costs more than a small run itself.
 RunResult Run(const HostOptions& options) {
-  ComApartment com;
+  std::optional<ComApartment> com;
+  if (options.sections.Has(Section::Recent))
+    com.emplace();
   return ReportFailures([&]() -> RunResult {
-    if (!com.Succeeded())
-      throw Tavrin::Native::Exception(com.Result(), L"CoInitializeEx failed");
+    if (com && !com->Succeeded())
+      throw Tavrin::Native::Exception(com->Result(), L"CoInitializeEx failed");
     HostDeviceManager devices;
     DataProvider provider(&devices);
     return RunInventory(provider, options, CancelState::Global());

@@ -15,14 +15,26 @@ public:
   CollectionBase(const CollectionBase&) = delete;
   CollectionBase& operator=(const CollectionBase&) = delete;
 
-  // Takes ownership of the item. An item whose key is held already is kept as well, but the
-  // subscript goes on answering the first item of that key.
+  // Takes ownership of the item, also when adding it fails: the item is then deleted and the
+  // exception goes on. An item whose key is held already is kept as well, but the subscript goes
+  // on answering the first item of that key. The list grows by doubling, so filling a collection
+  // takes time in proportion to its size.
   virtual void Add(T* item) {
     if (!item)
       return;
-    items.reserve(items.size() + 1);
-    index.emplace(item->GetKey().Str(), item);
-    items.push_back(item);
+    try {
+      items.push_back(item);
+    } catch (...) {
+      delete item;
+      throw;
+    }
+    try {
+      index.emplace(item->GetKey().Str(), item);
+    } catch (...) {
+      items.pop_back();
+      delete item;
+      throw;
+    }
   }
 
   bool Contains(CString key) const { return index.count(key.Str()) != 0; }

@@ -20,8 +20,12 @@ MonitorCollection::~MonitorCollection() { Clear(); }
 void MonitorCollection::Add(const Monitor* monitor) {
   if (!monitor)
     return;
-  monitors.reserve(monitors.size() + 1);
-  monitors.push_back(monitor);
+  try {
+    monitors.push_back(monitor); // grows by doubling
+  } catch (...) {
+    delete monitor; // owned from the call on
+    throw;
+  }
 }
 
 void MonitorCollection::Clear() {

@@ -8,8 +8,6 @@
 
 #include <windows.h>
 
-#include <memory>
-
 using Tavrin::Native::Kernel32Function;
 using Tavrin::Native::NRegistryKey;
 using Tavrin::Native::NRegistryValue;
@@ -31,12 +29,21 @@ bool IsSystemComponent(const NRegistryKey& key) {
          value.IsDwordType() && value.GetDword() == 1;
 }
 
-// One uninstall entry: added unless it is a system component, has no display name, or the
-// collection holds an entry with the same name, publisher and version already.
+// An entry that names a parent product is an update of it: the system lists it among the
+// installed updates, not among the programs.
+const wchar_t* const ParentKeyNameValue = L"ParentKeyName";
+
+bool IsUpdate(const NRegistryKey& key) {
+  NRegistryValue value;
+  return key.QueryValue(ParentKeyNameValue, value);
+}
+
+// One uninstall entry: added unless it is a system component or an update, has no display name,
+// or the collection holds an entry with the same name, publisher and version already.
 void CollectEntry(HKEY root, REGSAM access, const CString& entryPath,
                   ApplicationInfoCollection& applications) {
   NRegistryKey entry(NRegistryKey::Open(root, entryPath, access));
-  if (!entry.IsOpen() || IsSystemComponent(entry))
+  if (!entry.IsOpen() || IsSystemComponent(entry) || IsUpdate(entry))
     return;
   const CString displayName = TrimmedString(entry, ApplicationInfo::DisplayNameValue);
   if (displayName.IsEmpty())
@@ -48,10 +55,9 @@ void CollectEntry(HKEY root, REGSAM access, const CString& entryPath,
   key.Trim();
   if (applications.Contains(key))
     return;
-  std::unique_ptr<ApplicationInfo> application(new ApplicationInfo(key, displayName, publisher, version));
   CollectionBase<ApplicationInfo>& collection = applications;
-  collection.Add(application.get());
-  application.release(); // the collection owns it now
+  // The collection owns the item from the call on, also when it fails to take it.
+  collection.Add(new ApplicationInfo(key, displayName, publisher, version));
 }
 
 // The entries of one hive's uninstall key, seen through one registry view (0: the process's own).
@@ -64,7 +70,7 @@ void CollectUninstallKey(HKEY root, REGSAM view, const CString& keyPath, const C
     return;
   try {
     std::wstring name;
-    for (DWORD index = 0; uninstall.EnumSubKey(index, name, nullptr); ++index) {
+    for (DWORD index = 0; uninstall.NextSubKey(index, name); ++index) {
       if (poll)
         poll();
       CollectEntry(root, access, keyPath + name.c_str(), applications);

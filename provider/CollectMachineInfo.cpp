@@ -10,18 +10,44 @@
 using Tavrin::Native::CheckPrecondition;
 using Tavrin::Native::OSServices;
 
+namespace {
+
+// The five parts while they are made. Whatever ends the collection early (the callback's
+// cancellation or a failure) deletes the parts made so far in the order they are made:
+// processors, memory, operating system, computer kind, languages.
+struct Parts {
+  std::unique_ptr<CpuInfo> cpu;
+  std::unique_ptr<MemoryInfo> memory;
+  std::unique_ptr<OSVersionInfo> os;
+  std::unique_ptr<PCTypeInfo> pcType;
+  std::unique_ptr<LanguageInfo> languages;
+
+  Parts() = default;
+  Parts(const Parts&) = delete;
+  Parts& operator=(const Parts&) = delete;
+  ~Parts() {
+    cpu.reset();
+    memory.reset();
+    os.reset();
+    pcType.reset();
+    languages.reset();
+  }
+};
+
+} // namespace
+
 // Processors, memory, operating system, computer kind and languages, polling after each part.
-// The parts are held by owners until the MachineInfo takes them over, so whatever ends the
-// collection early (the callback's cancellation or a failure) deletes every part made so far and
-// the exception goes on unchanged.
+// The parts are held until the MachineInfo takes them over; the exception that ends a collection
+// early goes on unchanged.
 MachineInfo* DataProvider::CollectMachineInfo() {
+  Parts parts;
   std::unique_ptr<CpuRegistryInfoCollection> processors(new CpuRegistryInfoCollection);
   std::unique_ptr<_CpuSystemInfo> system(new _CpuSystemInfo{});
   const unsigned long nbProcessorsFromRegistry = FetchCpuInfoFromRegistry(processors.get());
   const unsigned long nbProcessorsFromSystem = FetchCpuInfoFromSystem(system.get());
   CheckPrecondition(nbProcessorsFromRegistry == nbProcessorsFromSystem,
                     L"DataProvider::CollectMachineInfo (nbProcessorsFromRegistry != nbProcessorsFromSystem)");
-  std::unique_ptr<CpuInfo> cpu(new CpuInfo(processors.get(), system.get()));
+  parts.cpu.reset(new CpuInfo(processors.get(), system.get()));
   processors.release(); // the CpuInfo owns both now
   system.release();
   Poll();
@@ -30,27 +56,27 @@ MachineInfo* DataProvider::CollectMachineInfo() {
   status.dwLength = sizeof(status);
   CheckPrecondition(GlobalMemoryStatusEx(&status) == 1,
                     L"DataProvider::CollectMachineInfo (GlobalMemoryStatusEx() failed)");
-  std::unique_ptr<MemoryInfo> memory(new MemoryInfo(status.ullTotalPhys));
+  parts.memory.reset(new MemoryInfo(status.ullTotalPhys));
   Poll();
 
   wchar_t displayText[256] = L"";
   OSServices::GetOSDisplayString(displayText, 256);
-  std::unique_ptr<OSVersionInfo> os(new OSVersionInfo(displayText));
+  parts.os.reset(new OSVersionInfo(displayText));
   Poll();
 
-  std::unique_ptr<PCTypeInfo> pcType(GetPCType());
+  parts.pcType.reset(GetPCType());
   Poll();
 
-  std::unique_ptr<LanguageInfo> languages(
-      new LanguageInfo(GetSystemDefaultLangID(), GetSystemDefaultUILanguage(), GetUserDefaultLangID(),
-                       GetUserDefaultUILanguage()));
+  parts.languages.reset(new LanguageInfo(GetSystemDefaultLangID(), GetSystemDefaultUILanguage(),
+                                         GetUserDefaultLangID(), GetUserDefaultUILanguage()));
   Poll();
 
-  MachineInfo* machine = new MachineInfo(cpu.get(), memory.get(), os.get(), pcType.get(), languages.get());
-  cpu.release(); // the MachineInfo owns the five parts now
-  memory.release();
-  os.release();
-  pcType.release();
-  languages.release();
+  MachineInfo* machine = new MachineInfo(parts.cpu.get(), parts.memory.get(), parts.os.get(),
+                                         parts.pcType.get(), parts.languages.get());
+  parts.cpu.release(); // the MachineInfo owns the five parts now
+  parts.memory.release();
+  parts.os.release();
+  parts.pcType.release();
+  parts.languages.release();
   return machine;
 }

@@ -1,12 +1,6 @@
 #include "provider/DataProvider.h"
 #include "provider/DisplayFunctions.h"
 
-#include "native/core/HandOff.h"
-
-#include <memory>
-
-using Tavrin::Native::HandOff;
-
 DisplayFunctions& Display() {
   static DisplayFunctions table = {EnumDisplayDevicesW, EnumDisplaySettingsExW};
   return table;
@@ -26,9 +20,9 @@ void DataProvider::CollectMonitorsInfo(MonitorCollection& monitors) {
       Display().EnumDisplaySettingsEx(adapter.DeviceName, ENUM_REGISTRY_SETTINGS, &settings, 0);
     if (!(adapter.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP))
       continue;
-    std::unique_ptr<Monitor> monitor(new Monitor(
+    // The collection owns the monitor from the call on, also when it fails to take it.
+    monitors.Add(new Monitor(
         settings.dmPelsWidth, settings.dmPelsHeight, static_cast<uint32_t>(settings.dmPosition.x),
         static_cast<uint32_t>(settings.dmPosition.y), settings.dmBitsPerPel, settings.dmDisplayFrequency));
-    HandOff(monitor, monitors);
   }
 }

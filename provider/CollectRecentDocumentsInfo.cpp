@@ -13,6 +13,9 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <cwchar>
+#include <vector>
+
 using Tavrin::Native::CheckPrecondition;
 using Tavrin::Native::NPath;
 using Tavrin::Native::OperationCanceledException;
@@ -55,8 +58,15 @@ template <class Interface> struct Released {
 };
 } // namespace
 
+// Room for the longest path the system has (32767 characters and the terminator): a target longer
+// than the classic 260 characters is read whole, so it counts under its own extension and never
+// under one taken from a cut text.
+constexpr int TargetCapacity = 32768;
+
 // The target path of a shortcut file through the shell's link object, or empty text when any
-// step fails (no COM on this thread, a broken file, a target longer than the buffer). Never throws.
+// step fails (no COM on this thread, a broken file) or the target fills the whole buffer. Never
+// throws. No find-data record is asked for: the shell copies the target's name into one without
+// a limit.
 CString DataProvider::GetLinkTargetPath(const wchar_t* linkPath) {
   Released<IShellLinkW> link;
   Released<IPersistFile> file;
@@ -72,13 +82,15 @@ CString DataProvider::GetLinkTargetPath(const wchar_t* linkPath) {
     hResult = file.pointer->Load(linkPath, STGM_READ);
     CheckPrecondition(S_OK == hResult, hResult,
                       L"DataProvider::GetLinkTargetPath (Load() failed : S_OK != hResult)");
-    wchar_t target[MAX_PATH] = L"";
-    WIN32_FIND_DATAW findData{};
-    hResult = link.pointer->GetPath(target, MAX_PATH, &findData, SLGP_UNCPRIORITY);
+    std::vector<wchar_t> target(TargetCapacity, L'\0');
+    hResult = link.pointer->GetPath(target.data(), TargetCapacity, nullptr, SLGP_UNCPRIORITY);
     CheckPrecondition(S_OK == hResult, hResult,
                       L"DataProvider::GetLinkTargetPath (GetPath() failed : S_OK != hResult)");
-    target[MAX_PATH - 1] = L'\0';
-    return CString(target);
+    target.back() = L'\0';
+    const size_t length = wcslen(target.data());
+    if (length + 1 >= target.size())
+      return CString(); // perhaps cut short: no usable path
+    return CString(target.data());
   } catch (...) {
     return CString();
   }

@@ -19,12 +19,21 @@ void DataProvider::CollectUserDocumentsInfo(DocumentTypeInfoCollection& document
     CollectUserDocumentsInfo(documents, CString(root));
 }
 
+// Whether a level's search pattern (its folder text and "*") fits the platform's path length.
+// Beyond it a search finds nothing: such a folder is never searched, and never replaced by
+// another (an empty text would search the current directory).
+static bool IsSearchable(const CString& folder) {
+  return !folder.IsEmpty() && static_cast<size_t>(folder.GetLength()) + 1 <= NPath::MaxPath;
+}
+
 // One folder level (the text ends in a backslash), depth first. Files count when their name has a
 // dot after its first character. Junctions and symbolic links to folders are not followed, and a
 // folder reached through any other reparse point is not entered when it is already on the path of
 // the walk, so a link back into the tree cannot make the walk count the same documents over and
 // over.
 void DataProvider::CollectUserDocumentsInfo(DocumentTypeInfoCollection& documents, CString folder) {
+  if (!IsSearchable(folder))
+    return;
   const FolderOnWalk level(folder);
   CFileFind finder;
   bool working = finder.FindFile(folder + L"*");
@@ -40,6 +49,8 @@ void DataProvider::CollectUserDocumentsInfo(DocumentTypeInfoCollection& document
           continue;
         NPath sub(path);
         sub.AddTrailingSeparator();
+        if (!IsSearchable(CString(sub)))
+          continue; // a path that cannot be held or searched is not entered
         if (finder.IsReparsePoint() && FolderOnWalk::IsOnWalk(CString(sub)))
           continue;
         CollectUserDocumentsInfo(documents, CString(sub));

@@ -20,9 +20,13 @@ namespace {
 const wchar_t* const InvalidKeyText = L"DataProvider::FetchCpuInfoFromRegistry (Invalid registry key)";
 constexpr uint32_t Unreadable = 0xFFFFFFFF;
 
+// Only a DWORD-typed value of four bytes or more is a number: a text such as "2600", or a binary
+// value, is as unreadable as a missing one.
 uint32_t NumberValue(const NRegistryKey& key, const CString& name) {
   NRegistryValue value;
-  return key.QueryValue(name, value) ? value.GetDword() : Unreadable;
+  if (!key.QueryValue(name, value) || !value.IsDwordType() || value.Size() < 4)
+    return Unreadable;
+  return value.GetDword();
 }
 
 // The processors the system has. A 32-bit process sees at most 32 of them in the system
@@ -51,7 +55,7 @@ unsigned long DataProvider::FetchCpuInfoFromRegistry(CpuRegistryInfoCollection* 
     CheckPrecondition(false, InvalidKeyText);
   unsigned long count = 0;
   std::wstring name;
-  for (DWORD index = 0; processorsKey.EnumSubKey(index, name, nullptr); ++index) {
+  for (DWORD index = 0; processorsKey.NextSubKey(index, name); ++index) {
     ++count;
     NRegistryKey processorKey(
         NRegistryKey::Open(HKEY_LOCAL_MACHINE, CpuInfo::ProcessorsKeyPath + name.c_str(), KEY_READ));

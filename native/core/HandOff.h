@@ -8,7 +8,9 @@
 namespace Tavrin {
 namespace Native {
 
-// collection.Add(item), then the item belongs to the collection; returns the item.
+// collection.Add(item), then the item belongs to the collection; returns the item. Not for the data
+// model's collections: they take an item over even when adding it fails, so they are handed a
+// released pointer.
 template <class Collection, class T> T* HandOff(std::unique_ptr<T>& item, Collection& collection) {
   collection.Add(item.get());
   return item.release();

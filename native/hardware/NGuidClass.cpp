@@ -12,14 +12,14 @@ namespace Tavrin {
 namespace Native {
 
 namespace {
-// The platform's limits: a class name (ClassNameLength) and a description (DescriptionLength), in
+// The platform's limits: a class name (MAX_CLASS_NAME_LEN) and a description (LINE_LEN), in
 // characters with the terminator.
 constexpr DWORD ClassNameLength = 32;
 constexpr DWORD DescriptionLength = 256;
 } // namespace
 
 NGuid::NGuid(const wchar_t* classText) : GUID{} {
-  if (classText[0] == 0)
+  if (!classText || classText[0] == 0)
     return;
   if (classText[0] == L'{') {
     // A text the parser rejects gives GUID_NULL, not whatever the parser left behind.

@@ -16,7 +16,7 @@ namespace Native {
 
 namespace {
 
-// The counts and longest sizes of a key, all 0 when the key cannot be queried.
+// The counts and longest sizes of a key, all 0 when the key cannot be queried (result tells).
 struct KeyInfo {
   DWORD subKeys = 0;
   DWORD longestSubKey = 0; // characters, terminator excluded
@@ -65,19 +65,30 @@ bool PastTheEnd(DWORD index, DWORD count, LONG& result) {
   return true;
 }
 
-// One subkey by index, with its class name when className is not null.
+// How often a subkey whose name or class grew between the size query and the read is tried again.
+constexpr int MoreDataAttempts = 3;
+
+// One subkey by index, with its class name when className is not null. A name or class that grew
+// since the sizes were asked is read again with the new sizes.
 bool EnumKey(HKEY key, DWORD index, std::wstring& name, std::wstring* className, FILETIME* lastWriteTime,
              LONG& result) {
-  const KeyInfo info = QueryInfo(key, result);
-  if (PastTheEnd(index, info.subKeys, result))
-    return false;
-  DWORD nameLength = info.longestSubKey + 1;
-  DWORD classLength = info.longestClass + 1;
-  result = OutOfMemory;
-  const bool read = MakeRoom(name, nameLength) && (!className || MakeRoom(*className, classLength)) &&
-                    (result = RegEnumKeyExW(
-                         key, index, &name[0], &nameLength, nullptr, className ? &(*className)[0] : nullptr,
-                         className ? &classLength : nullptr, lastWriteTime)) == ERROR_SUCCESS;
+  DWORD nameLength = 0;
+  DWORD classLength = 0;
+  bool read = false;
+  for (int attempt = 0; attempt < MoreDataAttempts; ++attempt) {
+    const KeyInfo info = QueryInfo(key, result);
+    if (PastTheEnd(index, info.subKeys, result))
+      return false;
+    nameLength = info.longestSubKey + 1;
+    classLength = info.longestClass + 1;
+    result = OutOfMemory;
+    read = MakeRoom(name, nameLength) && (!className || MakeRoom(*className, classLength)) &&
+           (result = RegEnumKeyExW(key, index, &name[0], &nameLength, nullptr,
+                                   className ? &(*className)[0] : nullptr, className ? &classLength : nullptr,
+                                   lastWriteTime)) == ERROR_SUCCESS;
+    if (result != ERROR_MORE_DATA)
+      break;
+  }
   CutTo(name, read ? nameLength : 0);
   if (className)
     CutTo(*className, read ? classLength : 0);
@@ -178,17 +189,39 @@ bool NRegistryKey::Record(long result) const {
   return result == ERROR_SUCCESS;
 }
 
-DWORD NRegistryKey::SubKeyCount() const { return QueryInfo(handle, lastError).subKeys; }
+DWORD NRegistryKey::SubKeyCount() const {
+  const KeyInfo info = QueryInfo(handle, lastError);
+  return lastError == ERROR_SUCCESS ? info.subKeys : NoCount;
+}
 
-DWORD NRegistryKey::ValueCount() const { return QueryInfo(handle, lastError).values; }
+DWORD NRegistryKey::ValueCount() const {
+  const KeyInfo info = QueryInfo(handle, lastError);
+  return lastError == ERROR_SUCCESS ? info.values : NoCount;
+}
 
 bool NRegistryKey::IsEmpty() const {
   const KeyInfo info = QueryInfo(handle, lastError);
-  return info.subKeys == 0 && info.values == 0;
+  return lastError == ERROR_SUCCESS && info.subKeys == 0 && info.values == 0;
 }
 
 bool NRegistryKey::EnumSubKey(DWORD index, std::wstring& name, FILETIME* lastWriteTime) const {
   return EnumKey(handle, index, name, nullptr, lastWriteTime, lastError);
+}
+
+bool NRegistryKey::NextSubKey(DWORD& index, std::wstring& name) const {
+  for (;; ++index) {
+    if (EnumKey(handle, index, name, nullptr, nullptr, lastError))
+      return true;
+    if (lastError == ERROR_NO_MORE_ITEMS)
+      return false;
+    // Unreadable below the count: the next index says whether the listing goes on.
+    LONG counted = ERROR_SUCCESS;
+    QueryInfo(handle, counted);
+    if (counted != ERROR_SUCCESS) {
+      lastError = counted;
+      return false;
+    }
+  }
 }
 
 bool NRegistryKey::EnumSubKey(DWORD index, std::wstring& name, std::wstring& className,
@@ -236,9 +269,10 @@ bool NRegistryKey::QueryString(const wchar_t* name, std::wstring& text) const {
     text.clear();
     return false;
   }
-  // Only whole characters count, and the last of them is taken to be the terminator.
-  const DWORD characters = std::min(read, size) / sizeof(wchar_t);
-  CutTo(text, characters ? characters - 1 : 0);
+  // Whole characters only, up to the first terminator: installers write strings without one,
+  // with several, or with text after one.
+  CutTo(text, std::min(read, size) / sizeof(wchar_t));
+  CutTo(text, static_cast<DWORD>(std::min(text.find(L'\0'), text.size())));
   return true;
 }
 

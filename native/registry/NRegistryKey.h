@@ -65,17 +65,25 @@ public:
   // parent. The operations keep their bool, handle or text results; this says why one failed.
   long LastError() const { return lastError; }
 
-  // Counts from RegQueryInfoKeyW; 0 when it fails.
+  // What the counts answer for a key that cannot be queried: a failure, never a count.
+  static constexpr unsigned long NoCount = 0xFFFFFFFF;
+
+  // Counts from RegQueryInfoKeyW; NoCount when the key cannot be queried.
   unsigned long SubKeyCount() const;
   unsigned long ValueCount() const;
-  // Neither subkeys nor values (also when the key cannot be queried).
+  // Neither subkeys nor values. A key that cannot be queried is not known to be empty: false.
   bool IsEmpty() const;
 
   // Enumeration: false, with the texts and value left as they were, when index is at or past the
-  // count (callers count up from 0 and stop at the first false). When the entry cannot be read although the
-  // index was below the count (the key changed meanwhile), the texts come back empty (and the value cleared)
-  // with false.
+  // count (callers count up from 0 and stop at the first false). When the entry cannot be read although
+  // the index was below the count (the key changed meanwhile), the texts come back empty (and the value
+  // cleared) with false. A subkey name or class that grew between the size query and the read is read
+  // again.
   bool EnumSubKey(unsigned long index, std::wstring& name, _FILETIME* lastWriteTime) const;
+  // The first subkey from index on whose name can be read: index moves past entries that cannot
+  // be read (the key changed during the listing), so one of them never cuts a listing short.
+  // False at the end of the enumeration. Callers count up: for (i = 0; NextSubKey(i, name); ++i).
+  bool NextSubKey(unsigned long& index, std::wstring& name) const;
   bool EnumSubKey(unsigned long index, std::wstring& name, std::wstring& className,
                   _FILETIME* lastWriteTime) const;
   bool EnumValueName(unsigned long index, std::wstring& name) const;
@@ -84,9 +92,10 @@ public:
   // A value of any type. When the value cannot be found, false and the value is left as it was;
   // when it cannot be read, false and the value is cleared.
   bool QueryValue(const wchar_t* name, NRegistryValue& value) const;
-  // A REG_SZ, REG_EXPAND_SZ (unexpanded) or REG_LINK value; the data are taken to end with one
-  // terminator, which is dropped. Other types, and missing values, give false with the text left
-  // as it was; a value that cannot be read gives false and empty text.
+  // A REG_SZ, REG_EXPAND_SZ (unexpanded) or REG_LINK value: its whole characters up to the first
+  // terminator, all of them when the data hold none (an odd last byte is no character). Other
+  // types, and missing values, give false with the text left as it was; a value that cannot be
+  // read gives false and empty text.
   bool QueryString(const wchar_t* name, std::wstring& text) const;
   // The string value, or empty text.
   std::wstring GetString(const wchar_t* name) const;
@@ -135,9 +144,9 @@ public:
   static std::wstring UniqueKeyPath(Key root, const wchar_t* path, const wchar_t* prefix);
   // Copies the values and then the subkeys of source into destination, depth first; values of the
   // same name are overwritten, others kept. Class names, security and times are not copied. False
-  // when a key is not open, when destination lies below source (the copy would never end), when a
-  // value cannot be written (after writing the others of its key) or when a subkey cannot be opened
-  // or created; what was copied before stays.
+  // when a key is not open, when destination lies below source (the copy would never end) or cannot be shown
+  // not to (a predefined root without subkeys cannot be named), when a value cannot be written (after writing
+  // the others of its key) or when a subkey cannot be opened or created; what was copied before stays.
   static bool CopyTree(NRegistryKey& destination, const NRegistryKey& source);
 
   // DeleteKey(Handle(), name).

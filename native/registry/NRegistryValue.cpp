@@ -11,8 +11,10 @@ namespace Tavrin {
 namespace Native {
 
 namespace {
-// Exchanges the two 16-bit halves of a number (not a byte reversal).
-DWORD SwapHalves(DWORD number) { return (number << 16) | (number >> 16); }
+// A number with its four bytes in reverse order.
+DWORD ReverseBytes(DWORD number) {
+  return (number << 24) | ((number << 8) & 0x00FF0000u) | ((number >> 8) & 0x0000FF00u) | (number >> 24);
+}
 } // namespace
 
 NRegistryValue::~NRegistryValue() { delete[] data; }
@@ -39,11 +41,15 @@ BYTE* NRegistryValue::Allocate(DWORD newSize) {
 }
 
 void NRegistryValue::Assign(DWORD newType, const BYTE* bytes, DWORD count) {
+  // Copied before the old buffer goes: the bytes may be this value's own.
+  BYTE* copy = bytes ? new (std::nothrow) BYTE[count] : nullptr;
+  if (copy && count)
+    std::memcpy(copy, bytes, count);
   Clear();
   type = newType;
-  if (bytes) {
-    if (BYTE* copy = Allocate(count))
-      std::memcpy(copy, bytes, count);
+  if (copy) {
+    data = copy;
+    size = count;
   }
 }
 
@@ -54,9 +60,9 @@ void NRegistryValue::AssignString(DWORD newType, const wchar_t* text) {
 
 void NRegistryValue::SetStringValue(const wchar_t* text) { AssignString(REG_SZ, text); }
 
-void NRegistryValue::SetDword(DWORD number, bool swapHalves) {
-  if (swapHalves)
-    number = SwapHalves(number);
+void NRegistryValue::SetDword(DWORD number, bool bigEndian) {
+  if (bigEndian)
+    number = ReverseBytes(number);
   Assign(REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
 }
 
@@ -83,7 +89,7 @@ DWORD NRegistryValue::GetDword() const {
   if (!data || size < sizeof(number))
     return 0xFFFFFFFF;
   std::memcpy(&number, data, sizeof(number));
-  return type == REG_DWORD_BIG_ENDIAN ? SwapHalves(number) : number;
+  return type == REG_DWORD_BIG_ENDIAN ? ReverseBytes(number) : number;
 }
 
 bool operator==(const NRegistryValue& a, const NRegistryValue& b) {

@@ -20,15 +20,16 @@ public:
   // Replaces the buffer by a new one of size bytes (contents undefined) and returns it; the type
   // stays as it is. When memory runs out, returns null and leaves no buffer and size 0.
   unsigned char* Allocate(unsigned long newSize);
-  // Clears, sets the type and, when bytes is not null, copies count bytes.
+  // Clears, sets the type and, when bytes is not null, copies count bytes (which may be the
+  // value's own).
   void Assign(unsigned long newType, const unsigned char* bytes, unsigned long count);
   // Clears, sets the type and, when text is not null, copies the text with its terminator.
   void AssignString(unsigned long newType, const wchar_t* text);
   // A REG_SZ value holding the text.
   void SetStringValue(const wchar_t* text);
-  // A 4-byte REG_DWORD value; with swapHalves the two 16-bit halves of the number are exchanged
-  // first (the high word becomes the low word).
-  void SetDword(unsigned long number, bool swapHalves);
+  // A 4-byte REG_DWORD value; with bigEndian the number's bytes are stored in reverse order (most
+  // significant first), ready to be typed REG_DWORD_BIG_ENDIAN.
+  void SetDword(unsigned long number, bool bigEndian);
   // Clears, sets the type and, when bytes is not null, takes over the buffer (from new[]) with
   // its size.
   void Attach(unsigned long newType, unsigned char* bytes, unsigned long count);
@@ -44,9 +45,9 @@ public:
   bool IsEmpty() const { return size == 0; }
   // REG_DWORD or REG_DWORD_BIG_ENDIAN.
   bool IsDwordType() const;
-  // The first four bytes as a little-endian number, with the 16-bit halves exchanged for
-  // REG_DWORD_BIG_ENDIAN (the reverse of SetDword's exchange). A value shorter than four bytes
-  // gives 0xFFFFFFFF.
+  // The first four bytes as a number: little-endian, or most significant byte first for
+  // REG_DWORD_BIG_ENDIAN (so 00 00 00 01 is 1). The type is not tested otherwise. A value shorter
+  // than four bytes gives 0xFFFFFFFF.
   unsigned long GetDword() const;
 
   // Same type, same size and the same bytes.

@@ -10,7 +10,11 @@
 namespace Tavrin {
 namespace Native {
 
+class IClassInstallParams;
+class NDiDeviceInstallParams;
+class NDiDrivers;
 class NRegistryValue;
+class OSVersionRecord;
 
 class NDiDevice : public NRefCount {
 public:
@@ -60,7 +64,44 @@ public:
   // REG_DWORD.
   bool SetPropertyDword(DWORD property, DWORD number);
 
+  // The device's install parameters.
+  NRefPtr<NDiDeviceInstallParams> InstallParams();
+  // Stores a class-installer parameter record for the device; SetupApiException when the platform
+  // refuses it.
+  void SetClassInstallParams(const IClassInstallParams& params);
+  // Runs an installer function (DIF_) for the device. Not quiet: a failure throws
+  // SetupApiException and success gives true. Quiet: the platform's answer, nothing thrown.
+  bool CallClassInstaller(DI_FUNCTION function, bool quiet);
+  // SetClassInstallParams (which throws on failure, quiet or not), then CallClassInstaller with
+  // the function of the record.
+  bool ApplyClassInstallParams(const IClassInstallParams& params, bool quiet);
+
+  // The name of the device's driver key below the class branch (SPDRP_DRIVER); empty when it has
+  // none.
+  std::wstring DriverKeyName();
+  // The driver key's path below HKEY_LOCAL_MACHINE on the NT family; empty text on any other.
+  std::wstring DriverKeyPath();
+  std::wstring DriverKeyPath(const OSVersionRecord& system);
+  // Removes the device through the class installer (DIF_REMOVE, globally); on Windows 95/98/Me its
+  // driver key is deleted first. On NT, a driver key that survives the removal marks the device
+  // DI_NEEDREBOOT and throws Win32Exception(ERROR_ACCESS_DENIED): the removal completes at the
+  // next restart. A device without driver key leaves none behind. Other failures throw
+  // SetupApiException.
+  void Uninstall();
+  void Uninstall(const OSVersionRecord& system);
+  // Enable or disable the device: globally (a failure there is ignored), then for the current
+  // hardware profile (a failure there throws SetupApiException). A device whose install parameters
+  // say DI_DONOTCALLCONFIGMG is only marked DI_NEEDREBOOT: the change happens at the restart.
+  void Enable();
+  void Disable();
+
+  // The device's compatible drivers, or with classDrivers its own class driver list; null when
+  // the platform cannot build it.
+  NRefPtr<NDiDrivers> BuildDriverList(bool classDrivers);
+
 private:
+  void ChangeState(DWORD state);
+
   SP_DEVINFO_DATA data;
   NRefPtr<NDiDevices> owner;
 };

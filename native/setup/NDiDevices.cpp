@@ -3,6 +3,7 @@
 #include "native/core/Exception.h"
 #include "native/core/Trace.h"
 #include "native/setup/NDiDevice.h"
+#include "native/setup/NDiInterface.h"
 #include "native/setup/SetupApi.h"
 
 #include <cwchar>
@@ -175,6 +176,66 @@ NRefPtr<NDiDevices> NDiDevices::Except(NRefPtr<NDiDevices> other, HWND parent) {
     if (other->IndexOf(*device->Data()) == NotFound)
       result->OpenDevice(device->InstanceId().c_str(), 0, nullptr);
   }
+}
+
+bool NDiDevices::AddClassDevices(DWORD flags, const wchar_t* enumerator) {
+  if (interfaceClass)
+    flags |= DIGCF_DEVICEINTERFACE;
+  bool result = true;
+  const NGuid setClass = ClassGuid();
+  NRefPtr<NDiDevices> fresh(new NDiDevices(&setClass, flags, enumerator, nullptr));
+  for (DWORD index = 0;; ++index) {
+    NRefPtr<NDiDevice> device = fresh->Device(index);
+    if (device.IsNull())
+      break;
+    if (OpenDevice(device->InstanceId().c_str(), 0, nullptr).IsNull())
+      result = false;
+  }
+  if (flags & DIGCF_DEVICEINTERFACE) {
+    for (DWORD index = 0;; ++index) {
+      NRefPtr<NDiInterface> found = fresh->Interface(index, nullptr, nullptr);
+      if (found.IsNull())
+        break;
+      NRefPtr<NDiInterfaceDetail> detail = found->Detail();
+      if (detail.IsNull() || OpenInterface(detail->DevicePath()).IsNull())
+        result = false;
+    }
+  }
+  return result;
+}
+
+NRefPtr<NDiInterface> NDiDevices::Interface(DWORD index, NDiDevice* device, const GUID* interfaceClass) {
+  NRefPtr<NDiInterface> found(new NDiInterface(this));
+  const NGuid enumerated = interfaceClass ? NGuid(*interfaceClass) : InterfaceClass();
+  if (SetupApi().SetupDiEnumDeviceInterfaces(handle, device ? device->Data() : nullptr, &enumerated, index,
+                                             found->Data()))
+    return found;
+  const DWORD error = GetLastError();
+  if (error != ERROR_NO_MORE_ITEMS)
+    throw SetupApiException(error, nullptr);
+  return NRefPtr<NDiInterface>();
+}
+
+NRefPtr<NDiInterface> NDiDevices::OpenInterface(const wchar_t* devicePath) {
+  NRefPtr<NDiInterface> opened(new NDiInterface(this));
+  if (!SetupApi().SetupDiOpenDeviceInterfaceW(handle, devicePath, 0, opened->Data()))
+    throw SetupApiException();
+  return opened;
+}
+
+DWORD NDiDevices::IndexOfInterface(const wchar_t* devicePath) {
+  for (DWORD index = 0;; ++index) {
+    NRefPtr<NDiInterface> found = Interface(index, nullptr, nullptr);
+    if (found.IsNull())
+      return NotFound;
+    NRefPtr<NDiInterfaceDetail> detail = found->Detail();
+    if (!detail.IsNull() && _wcsicmp(detail->DevicePath(), devicePath) == 0)
+      return index;
+  }
+}
+
+DWORD NDiDevices::IndexOfInterface(const NDiInterfaceDetail& detail) {
+  return IndexOfInterface(detail.DevicePath());
 }
 
 } // namespace Native

@@ -17,7 +17,12 @@
 namespace Tavrin {
 namespace Native {
 
+class IClassInstallParams;
 class NDiDevice;
+class NDiInterface;
+class NDiInterfaceDetail;
+class NDiDeviceInstallParams;
+class NDiDrivers;
 
 class NDiDevices : public NRefCount {
 public:
@@ -79,6 +84,31 @@ public:
   // A new set of the same class (or without class when the class cannot be told) holding the
   // devices of this set that the other set does not hold.
   NRefPtr<NDiDevices> Except(NRefPtr<NDiDevices> other, HWND parent);
+
+  // Opens into this set every device, and for an interface set every interface, that a fresh
+  // enumeration of the set's class finds (DIGCF_DEVICEINTERFACE is added for an interface set).
+  // True when every one was opened; a failed open throws SetupApiException.
+  bool AddClassDevices(DWORD flags, const wchar_t* enumerator);
+  // The interface at an index among the interfaces of the class (the kept interface class when
+  // interfaceClass is null), of one device or of the whole set; null past the last one. Throws
+  // SetupApiException when the set has no interface class to use or enumerating fails.
+  NRefPtr<NDiInterface> Interface(DWORD index, NDiDevice* device, const GUID* interfaceClass);
+  // The interface with the device path, added to the set. Throws SetupApiException when it
+  // cannot be opened.
+  NRefPtr<NDiInterface> OpenInterface(const wchar_t* devicePath);
+  // The index of the first interface of the kept interface class whose device path equals the
+  // path regardless of case, or NotFound.
+  DWORD IndexOfInterface(const wchar_t* devicePath);
+  DWORD IndexOfInterface(const NDiInterfaceDetail& detail);
+  // The set's own install parameters (no device).
+  NRefPtr<NDiDeviceInstallParams> InstallParams();
+  // Class-installer calls for the whole set, as those of NDiDevice.
+  void SetClassInstallParams(const IClassInstallParams& params);
+  bool CallClassInstaller(DI_FUNCTION function, bool quiet);
+  bool ApplyClassInstallParams(const IClassInstallParams& params, bool quiet);
+
+  // Builds the set's class driver list. Throws SetupApiException when the platform cannot.
+  NRefPtr<NDiDrivers> BuildDriverList();
 
 private:
   // An empty set for SelectByHardwareIds and Except: of this set's class when it can be told,

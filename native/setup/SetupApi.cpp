@@ -25,6 +25,23 @@ SetupApiTable RealSetupApi() {
   table.SetupDiGetDeviceInterfaceDetailW = &::SetupDiGetDeviceInterfaceDetailW;
   table.SetupDiGetDeviceInterfaceAlias = &::SetupDiGetDeviceInterfaceAlias;
   table.SetupDiDeleteDeviceInterfaceData = &::SetupDiDeleteDeviceInterfaceData;
+
+  table.SetupDiSetClassInstallParamsW = &::SetupDiSetClassInstallParamsW;
+  table.SetupDiCallClassInstaller = &::SetupDiCallClassInstaller;
+  table.SetupDiGetDeviceInstallParamsW = &::SetupDiGetDeviceInstallParamsW;
+  table.SetupDiSetDeviceInstallParamsW = &::SetupDiSetDeviceInstallParamsW;
+
+  table.SetupDiBuildDriverInfoList = &::SetupDiBuildDriverInfoList;
+  table.SetupDiDestroyDriverInfoList = &::SetupDiDestroyDriverInfoList;
+  table.SetupDiEnumDriverInfoW = &::SetupDiEnumDriverInfoW;
+  table.SetupDiGetDriverInfoDetailW = &::SetupDiGetDriverInfoDetailW;
+  table.SetupDiGetSelectedDriverW = &::SetupDiGetSelectedDriverW;
+  table.SetupDiSetSelectedDriverW = &::SetupDiSetSelectedDriverW;
+  table.SetupDiSelectDevice = &::SetupDiSelectDevice;
+  table.SetupDiInstallDevice = &::SetupDiInstallDevice;
+  table.SetupDiGetDriverInstallParamsW = &::SetupDiGetDriverInstallParamsW;
+  table.SetupDiSetDriverInstallParamsW = &::SetupDiSetDriverInstallParamsW;
+  table.SetupDiOpenClassRegKey = &::SetupDiOpenClassRegKey;
   return table;
 }
 

@@ -37,6 +37,25 @@ struct SetupApiTable {
   decltype(&::SetupDiGetDeviceInterfaceDetailW) SetupDiGetDeviceInterfaceDetailW;
   decltype(&::SetupDiGetDeviceInterfaceAlias) SetupDiGetDeviceInterfaceAlias;
   decltype(&::SetupDiDeleteDeviceInterfaceData) SetupDiDeleteDeviceInterfaceData;
+
+  // Class installer and install parameters.
+  decltype(&::SetupDiSetClassInstallParamsW) SetupDiSetClassInstallParamsW;
+  decltype(&::SetupDiCallClassInstaller) SetupDiCallClassInstaller;
+  decltype(&::SetupDiGetDeviceInstallParamsW) SetupDiGetDeviceInstallParamsW;
+  decltype(&::SetupDiSetDeviceInstallParamsW) SetupDiSetDeviceInstallParamsW;
+
+  // Driver lists.
+  decltype(&::SetupDiBuildDriverInfoList) SetupDiBuildDriverInfoList;
+  decltype(&::SetupDiDestroyDriverInfoList) SetupDiDestroyDriverInfoList;
+  decltype(&::SetupDiEnumDriverInfoW) SetupDiEnumDriverInfoW;
+  decltype(&::SetupDiGetDriverInfoDetailW) SetupDiGetDriverInfoDetailW;
+  decltype(&::SetupDiGetSelectedDriverW) SetupDiGetSelectedDriverW;
+  decltype(&::SetupDiSetSelectedDriverW) SetupDiSetSelectedDriverW;
+  decltype(&::SetupDiSelectDevice) SetupDiSelectDevice;
+  decltype(&::SetupDiInstallDevice) SetupDiInstallDevice;
+  decltype(&::SetupDiGetDriverInstallParamsW) SetupDiGetDriverInstallParamsW;
+  decltype(&::SetupDiSetDriverInstallParamsW) SetupDiSetDriverInstallParamsW;
+  decltype(&::SetupDiOpenClassRegKey) SetupDiOpenClassRegKey;
 };
 
 // A table of the real imports.

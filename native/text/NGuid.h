@@ -21,7 +21,7 @@ public:
   NGuid(const GUID& guid) : GUID(guid) {}
   // A copy of *guid, or GUID_NULL for a null pointer (how an absent GUID argument is passed on).
   explicit NGuid(const GUID* guid) : GUID(guid ? *guid : GUID{}) {}
-  // The GUID of a setup class given as text, which must not be null: empty text gives GUID_NULL,
+  // The GUID of a setup class given as text: empty (or null) text gives GUID_NULL,
   // a braced GUID text gives that GUID (GUID_NULL when it does not parse), any other text is a
   // class name and gives the one class of that name (GUID_NULL for none, or for more than one).
   explicit NGuid(const wchar_t* classText);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <functional>
 
 namespace Tavrin {
 namespace Native {
@@ -90,6 +91,12 @@ unsigned HexDigitValue(wchar_t c) {
 
 bool IsDecimalDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
+// Whether a text lies in the string's own buffer, which writing to the string may move or overwrite.
+bool IsInside(const std::wstring& string, const wchar_t* text) {
+  const std::less_equal<const wchar_t*> notAfter;
+  return notAfter(string.data(), text) && notAfter(text, string.data() + string.size());
+}
+
 } // namespace
 
 std::wstring ToText(const NRegistryValue& value, bool quoted) {
@@ -122,6 +129,8 @@ std::wstring ToText(const NRegistryValue& value, bool quoted) {
 }
 
 std::wstring& QuoteText(std::wstring& out, const wchar_t* text) {
+  if (text && IsInside(out, text))
+    return QuoteText(out, std::wstring(text).c_str());
   Quote(out, text, text ? std::wcslen(text) : 0);
   return out;
 }
@@ -218,6 +227,8 @@ std::wstring& AppendUnescaped(std::wstring& out, const wchar_t* text) {
   const wchar_t* end = text + length;
   if (!std::wmemchr(text, L'\\', length))
     return out.append(text, length);
+  if (IsInside(out, text))
+    return AppendUnescaped(out, std::wstring(text, length).c_str());
   out.reserve(out.size() + length);
   for (const wchar_t* position = text; position != end;)
     out += UnescapeChar(position, end);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 TEST(CollectionBase, ContainsSubscriptAndOwnership) {
   const long before = DocumentTypeInfo::LiveObjects();
   {
@@ -47,6 +49,24 @@ TEST(CollectionBase, DuplicateKeyKeepsBothAndAnswersTheFirst) {
   EXPECT_EQ(applications[L"App 1.0"], first);
   applications.Add(nullptr);
   EXPECT_EQ(applications.GetCount(), 2);
+}
+
+namespace {
+// An item whose key cannot be made, as when memory runs out while the index takes it.
+struct Unkeyable {
+  static int live;
+  Unkeyable() { ++live; }
+  ~Unkeyable() { --live; }
+  CString GetKey() const { throw std::bad_alloc(); }
+};
+int Unkeyable::live = 0;
+} // namespace
+
+TEST(CollectionBase, AnItemThatCannotBeAddedIsFreed) {
+  CollectionBase<Unkeyable> collection;
+  EXPECT_THROW(collection.Add(new Unkeyable), std::bad_alloc);
+  EXPECT_EQ(Unkeyable::live, 0);
+  EXPECT_EQ(collection.GetCount(), 0);
 }
 
 TEST(CollectionBase, ManyKeys) {

@@ -1,5 +1,6 @@
 // Installed applications from prepared uninstall entries of both hives, through the DLL.
 #include "RecordingDeviceManager.h"
+#include "tests/registry/RegistrySpies.h"
 
 #include "native/core/Exception.h"
 #include "provider/DataProvider.h"
@@ -74,8 +75,8 @@ TEST_F(Applications, FiltersSystemComponentsAndNamelessEntries) {
       {L"A02", REG_DWORD, {0, 0, 0, 0}, L"Dword zero", true},
       {L"A03", REG_DWORD, {2, 0, 0, 0}, L"Dword two", true},
       {L"A04", REG_SZ, {'1', 0, 0, 0}, L"Text one", true},
-      {L"A05", REG_DWORD_BIG_ENDIAN, {0, 0, 0, 1}, L"Big endian one", true}, // reads as 0x100
-      {L"A06", REG_DWORD_BIG_ENDIAN, {0, 0, 1, 0}, L"Big endian swapped one", false},
+      {L"A05", REG_DWORD_BIG_ENDIAN, {0, 0, 0, 1}, L"Big endian one", false},
+      {L"A06", REG_DWORD_BIG_ENDIAN, {0, 0, 1, 0}, L"Big endian 256", true},
       {L"A07", REG_DWORD, {1, 0}, L"Short dword", true}, // too short to be a number
       {L"A08", REG_DWORD, {}, L"Empty dword", true},
       {L"A09", REG_BINARY, {1, 0, 0, 0}, L"Binary one", true},
@@ -83,6 +84,7 @@ TEST_F(Applications, FiltersSystemComponentsAndNamelessEntries) {
       {L"A11", REG_NONE, {}, nullptr, false},
       {L"A12", REG_NONE, {}, L"", false},
       {L"A13", REG_NONE, {}, L" \t ", false},
+      {L"A15", REG_DWORD_BIG_ENDIAN, {1, 0, 0, 0}, L"Big endian 1 << 24", true},
   };
   std::vector<std::wstring> expected;
   for (const Row& row : rows) {
@@ -157,13 +159,67 @@ TEST_F(Applications, CancelAtTheThirdPollKeepsTheFirstTwoEntries) {
   for (const Listed& l : Listing(applications))
     names.push_back(l.name);
   EXPECT_EQ(names, (std::vector<std::wstring>{L"C1", L"C2"})); // the user hive was not read
+}
 
-  // The keys were closed: the whole scratch tree can go, and a new run sees the change.
-  RegistryOverride::DeleteKey(HKEY_LOCAL_MACHINE, Uninstall + L"C1");
-  provider.SetCancelCallback(nullptr);
-  ApplicationInfoCollection again;
-  provider.CollectApplications(again);
-  EXPECT_EQ(again.GetCount(), 4);
+// Every key the collector opened it closed again, whether the collection ran to its end or was
+// cancelled. (Deleting the tree would prove nothing: the registry deletes a key that is open.)
+TEST_F(Applications, EveryKeyOpenedIsClosed) {
+  for (const wchar_t* name : {L"C1", L"C2", L"C3"})
+    Entry(HKEY_LOCAL_MACHINE, name, name);
+  Entry(HKEY_CURRENT_USER, L"U1", L"User entry");
+  for (int cancelAt : {-1, 1, 3}) {
+    SCOPED_TRACE(cancelAt);
+    RegistryTests::OpenKeySpy opens(L"DataProvider.dll");
+    RegistryTests::CloseKeySpy closes(L"DataProvider.dll");
+    provider.SetCancelCallback(CancelAtPoll);
+    polls = 0;
+    pollsUntilCancel = cancelAt;
+    ApplicationInfoCollection collected;
+    try {
+      provider.CollectApplications(collected);
+      EXPECT_EQ(cancelAt, -1) << "not cancelled";
+    } catch (OperationCanceledException&) {
+      EXPECT_EQ(polls, cancelAt);
+    }
+    // The uninstall keys of both hives and their four entries, or fewer when cancelled.
+    EXPECT_EQ(opens.opened, cancelAt == -1 ? 6 : cancelAt);
+    EXPECT_EQ(closes.calls, opens.opened);
+  }
+}
+
+TEST_F(Applications, UpdatesAndStringsWithoutTerminators) {
+  Entry(HKEY_LOCAL_MACHINE, L"Product", L"Product");
+  Entry(HKEY_LOCAL_MACHINE, L"KB1", L"Update for Product (KB1)");
+  RegistryOverride::SetString(HKEY_LOCAL_MACHINE, Uninstall + L"KB1", L"ParentKeyName", L"Product");
+  const auto raw = [](const wchar_t* subkey, const wchar_t* name, const std::wstring& text) {
+    const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
+    RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, Uninstall + subkey, name, REG_SZ,
+                             std::vector<BYTE>(bytes, bytes + text.size() * sizeof(wchar_t)));
+  };
+  raw(L"NoTerm", L"DisplayName", L"NoTerm");
+  raw(L"NoTerm", L"Publisher", L"Acme Corp");
+  raw(L"NoTerm", L"DisplayVersion", L"1.5");
+  raw(L"Doubled", L"DisplayName", std::wstring(L"Doubled\0\0", 9));
+  raw(L"Nuls", L"DisplayName", std::wstring(4, L'\0'));
+  provider.CollectApplications(applications);
+  EXPECT_EQ(Listing(applications),
+            (std::vector<Listed>{{L"Doubled", L"Doubled", L"", L""},
+                                 {L"NoTerm Acme Corp 1.5", L"NoTerm", L"Acme Corp", L"1.5"},
+                                 {L"Product", L"Product", L"", L""}}));
+}
+
+// An entry whose name cannot be read (the key changed during the listing) is passed over; the
+// entries after it are still listed.
+TEST_F(Applications, AnUnreadableEntryDoesNotEndTheListing) {
+  for (const wchar_t* name : {L"C1", L"C2", L"C3", L"C4"})
+    Entry(HKEY_LOCAL_MACHINE, name, name);
+  RegistryTests::EnumKeySpy spy(L"DataProvider.dll");
+  spy.failIndex = 1;
+  provider.CollectApplications(applications);
+  std::vector<std::wstring> names;
+  for (const Listed& l : Listing(applications))
+    names.push_back(l.name);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"C1", L"C3", L"C4"}));
 }
 
 TEST_F(Applications, CallbackThatReturnsChangesNothing) {

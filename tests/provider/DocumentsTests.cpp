@@ -138,6 +138,90 @@ TEST_F(Documents, LinkBackIntoTheTreeIsWalkedOnce) {
   EXPECT_EQ(CountsOf(documents), (Counts{{L".txt", 2}}));
 }
 
+// Sets the process's current directory for the length of a test.
+class CurrentDirectory {
+public:
+  explicit CurrentDirectory(const std::wstring& folder) {
+    wchar_t buffer[MAX_PATH + 1] = L"";
+    GetCurrentDirectoryW(MAX_PATH + 1, buffer);
+    saved = buffer;
+    changed = SetCurrentDirectoryW(folder.c_str()) != FALSE;
+  }
+  ~CurrentDirectory() { SetCurrentDirectoryW(saved.c_str()); }
+  CurrentDirectory(const CurrentDirectory&) = delete;
+  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+  bool changed = false;
+
+private:
+  std::wstring saved;
+};
+
+// Trees deeper than the platform's path length, walked with the current directory inside them:
+// only the folders whose search pattern (folder, backslash, "*") fits in 259 characters are
+// searched, nothing outside the documents folder is counted, and the walk ends.
+TEST_F(Documents, DeepTreesStopAtThePathLengthAndStayInside) {
+  struct Case {
+    const char* what;
+    std::wstring name; // of the folder at every level
+    int levels;
+  };
+  const Case cases[] = {{"220 nested folders", L"d", 220},
+                        {"4 levels of 100 characters", std::wstring(100, L'n'), 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder tree(L"Deep");
+    QevConfiguration::SetMyDocumentsPath(tree.Path().c_str());
+    std::wstring relative, deepestReachable;
+    int searchable = 0;
+    for (int level = 0; level <= c.levels; ++level) {
+      const std::wstring folder = tree.Path() + L"\\" + relative; // ends in a backslash
+      tree.AddFile(relative + L"f.lvl");
+      if (folder.size() + 1 <= 259) {
+        ++searchable;
+        deepestReachable = folder;
+      }
+      relative += c.name + L"\\";
+    }
+    ASSERT_GT(searchable, 1);
+    ASSERT_LT(searchable, c.levels + 1);
+    // Files the walk must never see: beside the current directory's parent, and in it.
+    tree.AddFile(relative + L"outside.not");
+    CurrentDirectory current(deepestReachable);
+    ASSERT_TRUE(current.changed);
+    provider.CollectUserDocumentsInfo(documents);
+    EXPECT_EQ(CountsOf(documents), (Counts{{L".lvl", searchable}}));
+  }
+}
+
+// A documents folder whose own path is too long to search counts nothing, also when the current
+// directory holds documents.
+TEST_F(Documents, RootBeyondThePathLengthCountsNothing) {
+  const std::wstring name(120, L'r');
+  const std::wstring root = documentsFolder.AddFolder(name + L"\\" + name + L"\\" + name);
+  documentsFolder.AddFile(name + L"\\" + name + L"\\" + name + L"\\in.deep");
+  documentsFolder.AddFile(L"here.cwd");
+  CurrentDirectory current(documentsFolder.Path());
+  ASSERT_TRUE(current.changed);
+  QevConfiguration::SetMyDocumentsPath(root.c_str());
+  provider.CollectUserDocumentsInfo(documents);
+  EXPECT_TRUE(CountsOf(documents).empty());
+}
+
+// Crafted shortcuts whose targets are longer than the classic path buffer: read whole, counted
+// under their own extension, and a target name beyond 260 characters overruns nothing.
+TEST_F(Documents, RecentShortcutsWithLongTargets) {
+  WriteCraftedShortcut(recentFolder.PathOf(L"long name.lnk"), "C:\\a\\" + std::string(300, 'n') + ".docx");
+  // 262 characters whose 259th is a dot: cut to the buffer, the text would end in that dot.
+  const std::string cutAtDot = "C:\\b\\" + std::string(253, 'x') + ".abc";
+  ASSERT_EQ(cutAtDot.size(), 262u);
+  ASSERT_EQ(cutAtDot[258], '.');
+  WriteCraftedShortcut(recentFolder.PathOf(L"cut at a dot.lnk"), cutAtDot);
+  WriteCraftedShortcut(recentFolder.PathOf(L"x.lnk"), "C:\\a\\x.doc");
+  provider.CollectRecentDocumentsInfo(documents);
+  EXPECT_EQ(CountsOf(documents), (Counts{{L".docx", 1}, {L".abc", 1}, {L".doc", 1}}));
+}
+
 TEST_F(Documents, RecentShortcutsCountTheirTargetsTypes) {
   const std::wstring folderTarget = documentsFolder.AddFolder(L"some folder");
   Shortcut(L"x.lnk", L"C:\\a\\x.doc");

@@ -118,12 +118,44 @@ TEST_F(MachineInformation, ProcessorCountMismatchMakesNothing) {
 }
 
 TEST_F(MachineInformation, MissingProcessorKey) {
-  EXPECT_THROW(delete provider.CollectMachineInfo(), PreconditionException);
   try {
     delete provider.CollectMachineInfo();
+    FAIL() << "no exception";
   } catch (PreconditionException& e) {
     EXPECT_EQ(e.message, L"DataProvider::FetchCpuInfoFromRegistry (Invalid registry key)");
   }
+}
+
+// Installers and drivers write values of other types and strings without terminators: numbers
+// come only from DWORD values, strings keep every character.
+TEST_F(MachineInformation, HostileProcessorValues) {
+  const DWORD count = SystemProcessorCount();
+  ASSERT_GE(count, 2u) << "the test needs two processors";
+  PrepareProcessors(count);
+  const auto raw = [](DWORD processor, const wchar_t* name, DWORD type, const std::vector<BYTE>& bytes) {
+    RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, Processors + std::to_wstring(processor), name, type, bytes);
+  };
+  const auto text = [](const wchar_t* characters) {
+    const auto* bytes = reinterpret_cast<const BYTE*>(characters);
+    return std::vector<BYTE>(bytes, bytes + wcslen(characters) * sizeof(wchar_t));
+  };
+  std::vector<BYTE> mhzText = text(L"2600");
+  mhzText.insert(mhzText.end(), {0, 0});
+  raw(0, L"~MHz", REG_SZ, mhzText);
+  raw(0, L"ProcessorNameString", REG_SZ, text(L"Xeon"));      // no terminator
+  raw(0, L"VendorIdentifier", REG_SZ, text(L"GenuineIntel")); // no terminator
+  raw(1, L"~MHz", REG_BINARY, {0x28, 0x0A, 0, 0});
+  raw(1, L"Platform ID", REG_DWORD_BIG_ENDIAN, {0, 0, 0, 2});
+  std::unique_ptr<MachineInfo> machine(provider.CollectMachineInfo());
+  const CpuRegistryInfoCollection& records = machine->Cpu()->Processors();
+  ASSERT_EQ(records.size(), count);
+  const _CpuRegistryInfo* first = records.front();
+  const _CpuRegistryInfo* second = *std::next(records.begin());
+  EXPECT_EQ(first->Frequency, 0xFFFFFFFFu); // the text "2600" is no number
+  EXPECT_EQ(first->ProcessorName, L"Xeon");
+  EXPECT_EQ(first->VendorId, L"GenuineIntel");
+  EXPECT_EQ(second->Frequency, 0xFFFFFFFFu); // nor are binary bytes
+  EXPECT_EQ(second->PlatformId, 2u);
 }
 
 TEST_F(MachineInformation, CancelAtEachPollFreesEveryPartMade) {

@@ -9,9 +9,11 @@ namespace RegistryTests {
 
 namespace {
 
-// The import-table entry of this program that holds the address target.
-void** FindSlot(void* target) {
-  auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+// The import-table entry of a module (null: this program) that holds the address target.
+void** FindSlot(const wchar_t* importer, void* target) {
+  auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(importer));
+  if (!base)
+    return nullptr;
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
   const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
   const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
@@ -36,11 +38,12 @@ void Write(void** slot, void* address) {
 
 } // namespace
 
-ImportSpy::ImportSpy(const wchar_t* module, const char* function, void* replacement) {
+ImportSpy::ImportSpy(const wchar_t* module, const char* function, void* replacement,
+                     const wchar_t* importer) {
   original = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(module), function));
-  slot = original ? FindSlot(original) : nullptr;
+  slot = original ? FindSlot(importer, original) : nullptr;
   if (!slot)
-    throw std::runtime_error(std::string("ImportSpy: the program does not import ") + function);
+    throw std::runtime_error(std::string("ImportSpy: the module does not import ") + function);
   Write(slot, replacement);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Routes this program's calls of one imported function through a replacement for the length of a
-// test, by swapping the address in the program's import table. The replacement calls Enter() and
+// Routes the calls of one imported function made by this program (or by one loaded module)
+// through a replacement for the length of a test, by swapping the address in the importer's
+// import table. The replacement calls Enter() and
 // then the original, so a test can count the calls the library makes, or change the registry at
 // the exact moment between two calls, as another program might.
 
@@ -10,8 +11,10 @@ namespace RegistryTests {
 
 class ImportSpy {
 public:
-  // Throws std::runtime_error when the program does not import module!function.
-  ImportSpy(const wchar_t* module, const char* function, void* replacement);
+  // The importer is a loaded module's name, null for the program. Throws std::runtime_error when
+  // the importer does not import module!function.
+  ImportSpy(const wchar_t* module, const char* function, void* replacement,
+            const wchar_t* importer = nullptr);
   ~ImportSpy();
   ImportSpy(const ImportSpy&) = delete;
   ImportSpy& operator=(const ImportSpy&) = delete;

@@ -167,6 +167,58 @@ TEST_F(KeyTest, SubKeysUnreadableBelowTheCountGiveEmptyTexts) {
   EXPECT_EQ(className, L"");
 }
 
+TEST_F(KeyTest, SubKeyWhoseNameGrewIsReadAgain) {
+  RegistryOverride::CreateKey(HKEY_LOCAL_MACHINE, L"Parent\\B");
+  NRegistryKey key(HKEY_LOCAL_MACHINE, L"Parent", KEY_READ);
+  // Between the size query and the read, a subkey with a longer name takes index 0.
+  const std::wstring longer = L"A" + std::wstring(200, L'a');
+  EnumKeySpy spy;
+  spy.before = [&](int call) {
+    if (call == 1)
+      RegistryOverride::CreateKey(HKEY_LOCAL_MACHINE, L"Parent\\" + longer);
+  };
+  std::wstring name;
+  ASSERT_TRUE(key.EnumSubKey(0, name, nullptr));
+  EXPECT_EQ(name, longer);
+  EXPECT_EQ(spy.calls, 2);
+}
+
+// The loop the collectors use goes past an entry it cannot read, to the end of the listing.
+TEST_F(KeyTest, NextSubKeySkipsEntriesThatCannotBeRead) {
+  for (const wchar_t* name : {L"A", L"B", L"C", L"D"})
+    RegistryOverride::CreateKey(HKEY_LOCAL_MACHINE, std::wstring(L"Parent\\") + name);
+  NRegistryKey key(HKEY_LOCAL_MACHINE, L"Parent", KEY_READ);
+  const auto list = [&] {
+    std::vector<std::wstring> found;
+    std::wstring name;
+    for (DWORD i = 0; key.NextSubKey(i, name); ++i)
+      found.push_back(name);
+    return found;
+  };
+  EXPECT_EQ(Sorted(list()), (std::vector<std::wstring>{L"A", L"B", L"C", L"D"}));
+  for (long unreadable : {0L, 1L, 3L}) {
+    SCOPED_TRACE(unreadable);
+    EnumKeySpy spy;
+    spy.failIndex = unreadable;
+    std::wstring name;
+    EXPECT_FALSE(key.EnumSubKey(DWORD(unreadable), name, nullptr));
+    std::vector<std::wstring> expected = {L"A", L"B", L"C", L"D"};
+    expected.erase(expected.begin() + unreadable);
+    EXPECT_EQ(Sorted(list()), expected);
+  }
+  // Nothing readable at all: the listing ends at the count.
+  EnumKeySpy spy;
+  spy.failIndex = -1;
+  NRegistryKey unlistable(HKEY_LOCAL_MACHINE, L"Parent", KEY_QUERY_VALUE);
+  std::wstring name;
+  DWORD index = 0;
+  EXPECT_FALSE(unlistable.NextSubKey(index, name));
+  EXPECT_EQ(index, 4u);
+  NRegistryKey none;
+  index = 0;
+  EXPECT_FALSE(none.NextSubKey(index, name));
+}
+
 TEST_F(KeyTest, ValuesChangedBetweenCountAndReadGiveEmptyResults) {
   const std::wstring path = L"Changing";
   // What another program does between the count and the enumeration call.

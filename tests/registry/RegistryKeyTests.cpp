@@ -205,9 +205,31 @@ TEST_F(KeyTest, CountsAndEmptiness) {
     EXPECT_EQ(key.ValueCount(), DWORD(c.values));
     EXPECT_EQ(key.IsEmpty(), c.subKeys == 0 && c.values == 0);
   }
-  NRegistryKey none;
-  EXPECT_EQ(none.SubKeyCount(), 0u);
-  EXPECT_EQ(none.ValueCount(), 0u);
+}
+
+// Tree operations delete a branch that reports itself empty: a key that cannot be queried must
+// not look empty, nor report counts of 0.
+TEST_F(KeyTest, KeysThatCannotBeQueriedAreNotEmpty) {
+  RegistryOverride::CreateKey(HKEY_LOCAL_MACHINE, L"Deleted");
+  NRegistryKey deleted(HKEY_LOCAL_MACHINE, L"Deleted", KEY_READ);
+  ASSERT_TRUE(deleted.IsEmpty());
+  RegistryOverride::DeleteKey(HKEY_LOCAL_MACHINE, L"Deleted");
+  struct Case {
+    const char* what;
+    NRegistryKey key;
+  };
+  Case cases[] = {
+      {"no key", NRegistryKey()},
+      {"deleted meanwhile", std::move(deleted)},
+  };
+  ASSERT_TRUE(cases[1].key.IsOpen());
+  EXPECT_EQ(cases[1].key.SetDword(L"Gone", 1), false); // the key is gone indeed
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(c.key.IsEmpty());
+    EXPECT_EQ(c.key.SubKeyCount(), NRegistryKey::NoCount);
+    EXPECT_EQ(c.key.ValueCount(), NRegistryKey::NoCount);
+  }
 }
 
 } // namespace

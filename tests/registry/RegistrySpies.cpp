@@ -5,21 +5,27 @@ namespace RegistryTests {
 namespace {
 OpenKeySpy* openKey = nullptr;
 CloseKeySpy* closeKey = nullptr;
+EnumKeySpy* enumKey = nullptr;
 EnumValueSpy* enumValue = nullptr;
 QueryValueSpy* queryValue = nullptr;
 
 } // namespace
 
-OpenKeySpy::OpenKeySpy() : ImportSpy(L"advapi32.dll", "RegOpenKeyExW", reinterpret_cast<void*>(&Call)) {
+OpenKeySpy::OpenKeySpy(const wchar_t* importer)
+    : ImportSpy(L"advapi32.dll", "RegOpenKeyExW", reinterpret_cast<void*>(&Call), importer) {
   openKey = this;
 }
 OpenKeySpy::~OpenKeySpy() { openKey = nullptr; }
 LONG WINAPI OpenKeySpy::Call(HKEY parent, const wchar_t* subKey, DWORD options, REGSAM access, HKEY* result) {
   openKey->Enter();
-  return openKey->Original<decltype(RegOpenKeyExW)>()(parent, subKey, options, access, result);
+  const LONG error = openKey->Original<decltype(RegOpenKeyExW)>()(parent, subKey, options, access, result);
+  if (error == ERROR_SUCCESS)
+    ++openKey->opened;
+  return error;
 }
 
-CloseKeySpy::CloseKeySpy() : ImportSpy(L"advapi32.dll", "RegCloseKey", reinterpret_cast<void*>(&Call)) {
+CloseKeySpy::CloseKeySpy(const wchar_t* importer)
+    : ImportSpy(L"advapi32.dll", "RegCloseKey", reinterpret_cast<void*>(&Call), importer) {
   closeKey = this;
 }
 CloseKeySpy::~CloseKeySpy() { closeKey = nullptr; }
@@ -28,7 +34,22 @@ LONG WINAPI CloseKeySpy::Call(HKEY key) {
   return closeKey->Original<decltype(RegCloseKey)>()(key);
 }
 
-EnumValueSpy::EnumValueSpy() : ImportSpy(L"advapi32.dll", "RegEnumValueW", reinterpret_cast<void*>(&Call)) {
+EnumKeySpy::EnumKeySpy(const wchar_t* importer)
+    : ImportSpy(L"advapi32.dll", "RegEnumKeyExW", reinterpret_cast<void*>(&Call), importer) {
+  enumKey = this;
+}
+EnumKeySpy::~EnumKeySpy() { enumKey = nullptr; }
+LONG WINAPI EnumKeySpy::Call(HKEY key, DWORD index, wchar_t* name, DWORD* nameLength, DWORD* reserved,
+                             wchar_t* className, DWORD* classLength, FILETIME* lastWriteTime) {
+  enumKey->Enter();
+  if (enumKey->failIndex >= 0 && index == DWORD(enumKey->failIndex))
+    return enumKey->failWith;
+  return enumKey->Original<decltype(RegEnumKeyExW)>()(key, index, name, nameLength, reserved, className,
+                                                      classLength, lastWriteTime);
+}
+
+EnumValueSpy::EnumValueSpy(const wchar_t* importer)
+    : ImportSpy(L"advapi32.dll", "RegEnumValueW", reinterpret_cast<void*>(&Call), importer) {
   enumValue = this;
 }
 EnumValueSpy::~EnumValueSpy() { enumValue = nullptr; }
@@ -39,8 +60,8 @@ LONG WINAPI EnumValueSpy::Call(HKEY key, DWORD index, wchar_t* name, DWORD* name
                                                         dataSize);
 }
 
-QueryValueSpy::QueryValueSpy()
-    : ImportSpy(L"advapi32.dll", "RegQueryValueExW", reinterpret_cast<void*>(&Call)) {
+QueryValueSpy::QueryValueSpy(const wchar_t* importer)
+    : ImportSpy(L"advapi32.dll", "RegQueryValueExW", reinterpret_cast<void*>(&Call), importer) {
   queryValue = this;
 }
 QueryValueSpy::~QueryValueSpy() { queryValue = nullptr; }

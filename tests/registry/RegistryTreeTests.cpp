@@ -368,7 +368,11 @@ TEST_F(KeyTest, CopyTreeBetweenRootsAndFromAPredefinedRoot) {
   NRegistryKey machine(Root);
   EXPECT_TRUE(NRegistryKey::CopyTree(destination, machine));
   EXPECT_TRUE(RegistryOverride::ReadRaw(HKEY_CURRENT_USER, L"Copy\\Src\\Sub", L"multi", value));
-  // But not the machine root into a key below it.
+  // An empty predefined root cannot be named, so it cannot be shown to lie outside the source.
+  RegistryOverride::DeleteKey(HKEY_CURRENT_USER, L"Copy");
+  NRegistryKey emptyRoot(HKEY_CURRENT_USER);
+  EXPECT_FALSE(NRegistryKey::CopyTree(emptyRoot, source));
+  // Nor the machine root into a key below it.
   NRegistryKey inside(Root, L"Src\\EmptyKey", KEY_ALL_ACCESS);
   EXPECT_FALSE(NRegistryKey::CopyTree(inside, machine));
 }

@@ -54,19 +54,25 @@ TEST_F(ValueTest, QueryStringReadsStringTypes) {
   oddTail.push_back('x');
   const Case cases[] = {
       {"terminated", REG_SZ, TextBytes(L"abc", 8), L"abc"},
-      {"unterminated", REG_SZ, TextBytes(L"abc", 6), L"ab"},
+      {"unterminated", REG_SZ, TextBytes(L"abc", 6), L"abc"},
+      {"unterminated name", REG_SZ, TextBytes(L"Acme Corp", 18), L"Acme Corp"},
       {"terminator only", REG_SZ, TextBytes(L"", 2), L""},
+      {"two terminators", REG_SZ, TextBytes(L"abc\0", 10), L"abc"},
+      {"text after a terminator", REG_SZ, TextBytes(L"ab\0cd", 12), L"ab"},
+      {"only terminators", REG_SZ, TextBytes(L"\0\0\0", 8), L""},
       {"no bytes", REG_SZ, {}, L""},
       {"one byte", REG_SZ, {'a'}, L""},
-      {"three bytes", REG_SZ, TextBytes(L"ab", 3), L""},
-      {"half a character after abc", REG_SZ, TextBytes(L"abcd", 7), L"ab"},
+      {"three bytes", REG_SZ, TextBytes(L"ab", 3), L"a"},
+      {"half a character after abc", REG_SZ, TextBytes(L"abcd", 7), L"abc"},
       {"half a character after the terminator", REG_SZ, oddTail, L"abc"},
       {"expandable, unexpanded", REG_EXPAND_SZ, TextBytes(L"%SystemRoot%\\x", 30), L"%SystemRoot%\\x"},
+      {"expandable, unterminated", REG_EXPAND_SZ, TextBytes(L"%TEMP%", 12), L"%TEMP%"},
       {"link", REG_LINK, TextBytes(L"\\Registry\\Machine", 36), L"\\Registry\\Machine"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, Path, L"Text", c.type, c.bytes);
+    ExpectStored(L"Text", c.type, c.bytes); // no terminator was added on the way in
     std::wstring text = L"old content";
     EXPECT_TRUE(key.QueryString(L"Text", text));
     EXPECT_EQ(text, c.text);
@@ -139,7 +145,8 @@ TEST_F(ValueTest, QueryValueReadsAnyType) {
   };
   const Case cases[] = {
       {"number 1", REG_DWORD, {1, 0, 0, 0}, 1},
-      {"big-endian 00 00 00 01", REG_DWORD_BIG_ENDIAN, {0, 0, 0, 1}, 0x00000100},
+      {"big-endian 00 00 00 01", REG_DWORD_BIG_ENDIAN, {0, 0, 0, 1}, 1},
+      {"big-endian 12 34 56 78", REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78}, 0x12345678},
       {"short number", REG_DWORD, {1, 2}, 0xFFFFFFFF},
       {"empty binary", REG_BINARY, {}, 0xFFFFFFFF},
       {"multi-string", REG_MULTI_SZ, TextBytes(L"a\0b\0", 10), 0x00000061},
@@ -205,7 +212,7 @@ TEST_F(ValueTest, SettersWriteExactBytes) {
   big.SetDword(0x12345678, true);
   big.SetType(REG_DWORD_BIG_ENDIAN);
   EXPECT_TRUE(key.SetValue(L"Big", big));
-  ExpectStored(L"Big", REG_DWORD_BIG_ENDIAN, {0x34, 0x12, 0x78, 0x56});
+  ExpectStored(L"Big", REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78});
   NRegistryValue read;
   ASSERT_TRUE(key.QueryValue(L"Big", read));
   EXPECT_EQ(read.GetDword(), 0x12345678u);

@@ -52,6 +52,19 @@ TEST(NRegistryValue, AssignCopiesTheBytes) {
   EXPECT_FALSE(value.IsEmpty());
 }
 
+// A buffer this large gets pages of its own, which the heap gives back when it is freed: bytes read
+// after the free are gone, not stale copies that happen to match.
+TEST(NRegistryValue, AssignFromItsOwnBytes) {
+  const size_t large = 4u << 20;
+  NRegistryValue value = Make(REG_BINARY, std::vector<BYTE>(large, 0x5A));
+  value.Assign(REG_SZ, value.Data(), value.Size());
+  EXPECT_EQ(value.Type(), DWORD(REG_SZ));
+  EXPECT_EQ(Bytes(value), std::vector<BYTE>(large, 0x5A));
+  // Its own tail only.
+  value.Assign(REG_BINARY, value.Data() + large - 4, 4);
+  EXPECT_EQ(Bytes(value), std::vector<BYTE>(4, 0x5A));
+}
+
 TEST(NRegistryValue, AssignWithoutBytesKeepsOnlyTheType) {
   NRegistryValue value = Make(REG_BINARY, {1, 2});
   value.Assign(REG_SZ, nullptr, 10);
@@ -77,29 +90,28 @@ TEST(NRegistryValue, AssignStringKeepsTheTerminator) {
   EXPECT_EQ(value.Data(), nullptr);
 }
 
-TEST(NRegistryValue, SetDwordStoresFourLittleEndianBytes) {
+TEST(NRegistryValue, SetDwordStoresFourBytesInEitherOrder) {
   struct Case {
     DWORD number;
-    bool swapHalves;
+    bool bigEndian;
     std::vector<BYTE> bytes;
-    DWORD read; // GetDword of the REG_DWORD value
   };
   const Case cases[] = {
-      {0x12345678, false, {0x78, 0x56, 0x34, 0x12}, 0x12345678},
-      {0x12345678, true, {0x34, 0x12, 0x78, 0x56}, 0x56781234}, // halves, not bytes, exchanged
-      {0x0000FFFF, true, {0x00, 0x00, 0xFF, 0xFF}, 0xFFFF0000},
-      {0, true, {0, 0, 0, 0}, 0},
+      {0x12345678, false, {0x78, 0x56, 0x34, 0x12}},
+      {0x12345678, true, {0x12, 0x34, 0x56, 0x78}}, // most significant byte first
+      {0x00000001, true, {0x00, 0x00, 0x00, 0x01}},
+      {0x0000FFFF, true, {0x00, 0x00, 0xFF, 0xFF}},
+      {0, true, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::hex << c.number << " swap " << c.swapHalves);
+    SCOPED_TRACE(testing::Message() << std::hex << c.number << " big-endian " << c.bigEndian);
     NRegistryValue value = Make(REG_SZ, {1});
-    value.SetDword(c.number, c.swapHalves);
+    value.SetDword(c.number, c.bigEndian);
     EXPECT_EQ(value.Type(), DWORD(REG_DWORD));
     EXPECT_EQ(Bytes(value), c.bytes);
-    EXPECT_EQ(value.GetDword(), c.read);
-    // Read as REG_DWORD_BIG_ENDIAN, the exchange is undone.
-    value.SetType(REG_DWORD_BIG_ENDIAN);
-    EXPECT_EQ(value.GetDword(), c.swapHalves ? c.number : ((c.read << 16) | (c.read >> 16)));
+    // Read back under the type the bytes were written for, the number comes back.
+    value.SetType(c.bigEndian ? REG_DWORD_BIG_ENDIAN : REG_DWORD);
+    EXPECT_EQ(value.GetDword(), c.number);
   }
 }
 
@@ -111,7 +123,8 @@ TEST(NRegistryValue, GetDwordReadsOnlyWhatIsThere) {
   };
   const Case cases[] = {
       {REG_DWORD, {1, 0, 0, 0}, 1},
-      {REG_DWORD_BIG_ENDIAN, {0, 0, 0, 1}, 0x00000100},
+      {REG_DWORD_BIG_ENDIAN, {0, 0, 0, 1}, 1},
+      {REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78, 0xAA}, 0x12345678},
       {REG_BINARY, {0x78, 0x56, 0x34, 0x12, 0xAA, 0xBB}, 0x12345678}, // the first four bytes
       {REG_DWORD, {1, 2, 3}, 0xFFFFFFFF},                             // too short
       {REG_DWORD_BIG_ENDIAN, {1}, 0xFFFFFFFF},

@@ -8,10 +8,13 @@
 #include "native/setup/NDiDevices.h"
 
 #include "tests/support/FakeDeviceTree.h"
+#include "tests/support/SetupApiCode.h"
 #include "tests/support/SetupApiOverride.h"
 #include "tests/support/TestDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <cwchar>
 #include <cwctype>
@@ -22,6 +25,7 @@
 using namespace Tavrin::Native;
 using TestSupport::BatteryClass;
 using TestSupport::FakeDeviceTree;
+using TestSupport::SetupApiCode;
 using TestSupport::SetupApiOverride;
 using TestSupport::TestBattery;
 using TestSupport::TestDevice;
@@ -38,24 +42,18 @@ std::wstring Lower(std::wstring text) {
   return text;
 }
 
-// The exception code of an operation that must throw SetupApiException, or 0.
-template <class Operation> long SetupApiCode(Operation operation) {
-  try {
-    operation();
-  } catch (SetupApiException& e) {
-    return e.code;
-  }
-  return 0;
-}
-
 // A value of the given type holding exactly the bytes of the text's characters (no terminator
 // unless the text holds one). The byte after the data is a guard character, not a zero, so the
 // platform cannot mistake it for a terminator that the caller left out.
 NRegistryValue RawText(DWORD type, const std::wstring& text) {
-  std::wstring guarded = text + L'X';
+  // The guard must follow the data in the value's own buffer: a copy of exactly the data's bytes
+  // would leave whatever the heap holds after them.
+  const std::wstring guarded = text + L'X';
+  const std::size_t size = text.size() * sizeof(wchar_t);
+  auto* bytes = new unsigned char[size + sizeof(wchar_t)];
+  std::memcpy(bytes, guarded.data(), size + sizeof(wchar_t));
   NRegistryValue value;
-  value.Assign(type, reinterpret_cast<const unsigned char*>(guarded.data()),
-               static_cast<unsigned long>(text.size() * sizeof(wchar_t)));
+  value.Attach(type, bytes, static_cast<unsigned long>(size));
   return value;
 }
 

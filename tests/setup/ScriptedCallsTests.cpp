@@ -4,7 +4,9 @@
 #include "native/core/Exception.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
+#include "native/setup/NDiInterface.h"
 
+#include "tests/support/SetupApiCode.h"
 #include "tests/support/SetupApiOverride.h"
 #include "tests/support/TestDevice.h"
 
@@ -15,6 +17,7 @@
 
 using namespace Tavrin::Native;
 using TestSupport::BatteryClass;
+using TestSupport::SetupApiCode;
 using TestSupport::SetupApiOverride;
 using TestSupport::TestBattery;
 
@@ -54,6 +57,38 @@ BOOL WINAPI ScriptedSelectedDevice(HDEVINFO, PSP_DEVINFO_DATA data) {
   return TRUE;
 }
 
+// SetupDiGetDeviceInterfaceAlias answers with a copy of alias or fails.
+Answer aliasAnswer;
+SP_DEVICE_INTERFACE_DATA alias;
+GUID aliasClassAsked;
+
+BOOL WINAPI ScriptedInterfaceAlias(HDEVINFO, PSP_DEVICE_INTERFACE_DATA, const GUID* aliasClass,
+                                   PSP_DEVICE_INTERFACE_DATA data) {
+  aliasClassAsked = *aliasClass;
+  if (!aliasAnswer.succeeds) {
+    SetLastError(aliasAnswer.error);
+    return FALSE;
+  }
+  *data = alias;
+  return TRUE;
+}
+
+// SetupDiOpenDeviceInterfaceW notes the paths asked for, and answers with a copy of opened or
+// fails.
+Answer openAnswer;
+SP_DEVICE_INTERFACE_DATA opened;
+std::vector<std::wstring> openedPaths;
+
+BOOL WINAPI ScriptedOpenInterface(HDEVINFO, PCWSTR devicePath, DWORD, PSP_DEVICE_INTERFACE_DATA data) {
+  openedPaths.push_back(devicePath);
+  if (!openAnswer.succeeds) {
+    SetLastError(openAnswer.error);
+    return FALSE;
+  }
+  *data = opened;
+  return TRUE;
+}
+
 // SetupDiCreateDeviceInfoList for real, noting whether each new set was given a class.
 std::vector<bool> createdWithClass;
 
@@ -78,16 +113,6 @@ bool WasDestroyed(HDEVINFO set) {
   return false;
 }
 
-// The exception code of an operation that must throw SetupApiException, or 0.
-template <class Operation> long SetupApiCode(Operation operation) {
-  try {
-    operation();
-  } catch (SetupApiException& e) {
-    return e.code;
-  }
-  return 0;
-}
-
 class ScriptedCalls : public ::testing::Test {
 protected:
   ScriptedCalls() {
@@ -96,16 +121,31 @@ protected:
     listClassCalls = 0;
     selectedAnswer = {false, static_cast<DWORD>(ERROR_NO_DEVICE_SELECTED)};
     selected = SP_DEVINFO_DATA{};
+    aliasAnswer = {false, static_cast<DWORD>(ERROR_NO_SUCH_INTERFACE_DEVICE)};
+    alias = SP_DEVICE_INTERFACE_DATA{};
+    aliasClassAsked = GUID{};
+    openAnswer = {true, 0};
+    opened = SP_DEVICE_INTERFACE_DATA{};
+    openedPaths.clear();
     createdWithClass.clear();
     destroyed.clear();
     api.Table().SetupDiGetDeviceInfoListClass = &ScriptedListClass;
     api.Table().SetupDiGetSelectedDevice = &ScriptedSelectedDevice;
+    api.Table().SetupDiGetDeviceInterfaceAlias = &ScriptedInterfaceAlias;
+    api.Table().SetupDiOpenDeviceInterfaceW = &ScriptedOpenInterface;
     api.Table().SetupDiCreateDeviceInfoList = &NotingCreateDeviceInfoList;
     api.Table().SetupDiDestroyDeviceInfoList = &NotingDestroyDeviceInfoList;
   }
 
   SetupApiOverride api;
 };
+
+// An interface class of these tests alone.
+const GUID TestInterface = {0x5C3A1E92, 0x0D7B, 0x4C55, {0x9E, 0x43, 0x7A, 0x1F, 0x2B, 0x3C, 0x4D, 0x5E}};
+
+NRefPtr<NDiDevices> InterfaceSet(const wchar_t* enumerator = nullptr) {
+  return NRefPtr<NDiDevices>(new NDiDevices(&TestInterface, DIGCF_DEVICEINTERFACE, enumerator, nullptr));
+}
 
 const GUID SomeClass = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
 
@@ -226,4 +266,114 @@ TEST_F(ScriptedCalls, ADeviceKeepsItsSetUntilTheLastOneGoes) {
   EXPECT_EQ(second->InstanceId(), battery.InstanceId()); // the set still works
   second = nullptr;
   EXPECT_TRUE(WasDestroyed(handle));
+}
+
+TEST_F(ScriptedCalls, AliasByAnswer) {
+  TestBattery battery;
+  battery.AddInterface(TestInterface, nullptr);
+  battery.AddInterface(TestInterface, L"other");
+  NRefPtr<NDiDevices> set = InterfaceSet();
+  NRefPtr<NDiInterface> found = set->Interface(0, nullptr, nullptr);
+  ASSERT_FALSE(found.IsNull());
+  alias = *set->Interface(1, nullptr, nullptr)->Data();
+
+  aliasAnswer = {true, 0};
+  NRefPtr<NDiInterface> answered = found->Alias(&SomeClass);
+  ASSERT_FALSE(answered.IsNull());
+  EXPECT_EQ(aliasClassAsked, SomeClass);
+  EXPECT_EQ(answered->Owner(), set.Get());
+  EXPECT_EQ(std::wstring(answered->Detail()->DevicePath()),
+            set->Interface(1, nullptr, nullptr)->Detail()->DevicePath());
+
+  answered = nullptr;
+
+  aliasAnswer = {false, static_cast<DWORD>(ERROR_NO_SUCH_INTERFACE_DEVICE)};
+  EXPECT_TRUE(found->Alias(&SomeClass).IsNull());
+  EXPECT_EQ(set->RefCount(), 2u); // the set and the interface found; the alias made for the failure is gone
+}
+
+TEST_F(ScriptedCalls, OpenInterfaceByAnswer) {
+  TestBattery battery;
+  battery.AddInterface(TestInterface, nullptr);
+  NRefPtr<NDiDevices> set = InterfaceSet();
+  NRefPtr<NDiInterface> found = set->Interface(0, nullptr, nullptr);
+  const std::wstring path = found->Detail()->DevicePath();
+  opened = *found->Data();
+
+  NRefPtr<NDiInterface> answered = set->OpenInterface(path.c_str());
+  ASSERT_FALSE(answered.IsNull());
+  EXPECT_EQ(openedPaths, std::vector<std::wstring>{path});
+  EXPECT_EQ(answered->Detail()->DevicePath(), path);
+
+  const struct {
+    DWORD error;
+    long code;
+  } failures[] = {{static_cast<DWORD>(ERROR_NO_SUCH_DEVICE_INTERFACE), static_cast<long>(0x800F0225)},
+                  {ERROR_INVALID_PARAMETER, static_cast<long>(0x80070057)}};
+  for (const auto& failure : failures) {
+    openAnswer = {false, failure.error};
+    EXPECT_EQ(SetupApiCode([&] { set->OpenInterface(path.c_str()); }), failure.code);
+  }
+}
+
+TEST_F(ScriptedCalls, AddClassDevicesOfAnInterfaceSetOpensDevicesAndInterfaces) {
+  TestBattery first;
+  TestBattery second;
+  first.AddInterface(TestInterface, nullptr);
+  first.AddInterface(TestInterface, L"other");
+  second.AddInterface(TestInterface, nullptr);
+  // The paths of the class's interfaces, as a fresh enumeration finds them.
+  std::vector<std::wstring> paths;
+  NRefPtr<NDiDevices> all = InterfaceSet();
+  for (DWORD index = 0;; ++index) {
+    NRefPtr<NDiInterface> found = all->Interface(index, nullptr, nullptr);
+    if (found.IsNull())
+      break;
+    paths.push_back(found->Detail()->DevicePath());
+  }
+  ASSERT_EQ(paths.size(), 3u);
+
+  NRefPtr<NDiDevices> set = InterfaceSet(L"PCI"); // keeps the interface class, holds nothing
+  ASSERT_EQ(set->Count(), 0u);
+  EXPECT_TRUE(set->AddClassDevices(0, nullptr));
+  EXPECT_EQ(set->Count(), 2u);
+  EXPECT_NE(set->IndexOf(first.InstanceId().c_str()), NDiDevices::NotFound);
+  EXPECT_NE(set->IndexOf(second.InstanceId().c_str()), NDiDevices::NotFound);
+  EXPECT_EQ(openedPaths, paths);
+  EXPECT_EQ(listClassCalls, 0); // the kept class is the class
+
+  openAnswer = {false, static_cast<DWORD>(ERROR_NO_SUCH_DEVICE_INTERFACE)};
+  EXPECT_EQ(SetupApiCode([&] { set->AddClassDevices(0, nullptr); }), static_cast<long>(0x800F0225));
+}
+
+TEST_F(ScriptedCalls, AddClassDevicesOfAPlainSetOpensTheDevicesOfItsListClass) {
+  TestBattery first;
+  TestBattery second;
+  NRefPtr<NDiDevices> set(new NDiDevices(&BatteryClass, nullptr));
+  EXPECT_TRUE(set->AddClassDevices(DIGCF_PRESENT, nullptr));
+  EXPECT_EQ(listClassCalls, 1);
+  EXPECT_NE(set->IndexOf(first.InstanceId().c_str()), NDiDevices::NotFound);
+  EXPECT_NE(set->IndexOf(second.InstanceId().c_str()), NDiDevices::NotFound);
+  EXPECT_TRUE(openedPaths.empty());
+}
+
+TEST_F(ScriptedCalls, AnInterfaceKeepsItsSetUntilItGoes) {
+  TestBattery battery;
+  battery.AddInterface(TestInterface, nullptr);
+  NRefPtr<NDiDevices> set = InterfaceSet();
+  const HDEVINFO handle = set->Handle();
+  NRefPtr<NDiInterface> found = set->Interface(0, nullptr, nullptr);
+  ASSERT_FALSE(found.IsNull());
+  NRefPtr<NDiInterfaceDetail> detail = found->Detail();
+
+  set = nullptr;
+  EXPECT_FALSE(WasDestroyed(handle));
+  NRefPtr<NDiDevice> device = found->Device(); // the set still works
+  ASSERT_FALSE(device.IsNull());
+  EXPECT_EQ(device->InstanceId(), battery.InstanceId());
+  found = nullptr;
+  EXPECT_FALSE(WasDestroyed(handle)); // the device opened through it holds the set now
+  device = nullptr;
+  EXPECT_TRUE(WasDestroyed(handle));
+  EXPECT_NE(std::wstring(detail->DevicePath()), L""); // a detail record stands on its own
 }

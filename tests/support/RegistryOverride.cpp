@@ -99,7 +99,11 @@ void RegistryOverride::SetRaw(HKEY root, const std::wstring& path, const wchar_t
 
 void RegistryOverride::SetRaw(HKEY root, const std::wstring& path, const wchar_t* name, DWORD type,
                               const std::vector<BYTE>& bytes) {
-  SetRaw(root, path, name, type, bytes.empty() ? nullptr : bytes.data(), static_cast<DWORD>(bytes.size()));
+  // The system adds a terminator the caller left out of a string when the next character is 0:
+  // a guard character after the data, not counted, keeps the bytes exactly as given.
+  std::vector<BYTE> guarded(bytes);
+  guarded.insert(guarded.end(), {'G', 'G', 'G'});
+  SetRaw(root, path, name, type, bytes.empty() ? nullptr : guarded.data(), static_cast<DWORD>(bytes.size()));
 }
 
 void RegistryOverride::SetString(HKEY root, const std::wstring& path, const wchar_t* name,

@@ -33,7 +33,9 @@ public:
   static bool KeyExists(HKEY root, const std::wstring& path);
 
   // Writes a value of any type with exactly size bytes (data may be null for 0 bytes), creating
-  // the key when needed. A null or empty name is the default value.
+  // the key when needed. A null or empty name is the default value. The system counts a
+  // terminator left out of a string when the character after the data is 0; the vector form
+  // guards against that, so its bytes are always stored exactly.
   static void SetRaw(HKEY root, const std::wstring& path, const wchar_t* name, DWORD type, const void* data,
                      DWORD size);
   static void SetRaw(HKEY root, const std::wstring& path, const wchar_t* name, DWORD type,

@@ -21,4 +21,10 @@ private:
 // std::runtime_error when the shell refuses.
 void WriteShortcut(const std::wstring& linkPath, const std::wstring& target);
 
+// Writes the bytes of a shortcut file by hand, as a crafted file would hold them: a header and a
+// link-information block whose local path is the target (ANSI text of any length; the shell's
+// own writer refuses targets beyond the path length). Throws std::runtime_error when the file
+// cannot be written.
+void WriteCraftedShortcut(const std::wstring& linkPath, const std::string& target);
+
 } // namespace TestSupport

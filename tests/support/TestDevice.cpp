@@ -39,6 +39,12 @@ TestDevice::TestDevice(const GUID& classGuid, const wchar_t* rootName,
   instanceId = device->InstanceId();
 }
 
+void TestDevice::AddInterface(const GUID& interfaceClass, const wchar_t* referenceString) {
+  if (!SetupDiCreateDeviceInterfaceW(set->Handle(), device->Data(), &interfaceClass, referenceString, 0,
+                                     nullptr))
+    Fail("creating a device interface", GetLastError());
+}
+
 void TestDevice::Remove() {
   if (registered && SetupDiRemoveDevice(set->Handle(), device->Data()))
     registered = false;

@@ -27,6 +27,9 @@ public:
   const std::wstring& InstanceId() const { return instanceId; }
   // The device in the set that registered it.
   Tavrin::Native::NDiDevice& Device() { return *device; }
+  // Creates a device interface of the class, with the reference string unless it is null. Removing
+  // the device removes its interfaces.
+  void AddInterface(const GUID& interfaceClass, const wchar_t* referenceString);
   // Removes the device now (the destructor then does nothing).
   void Remove();
 

@@ -65,4 +65,5 @@ TEST(NGuid, FromClassTextThatIsEmptyOrBraced) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(NGuid(c.text), c.expected) << testing::PrintToString(std::wstring(c.text));
+  EXPECT_TRUE(NGuid(static_cast<const wchar_t*>(nullptr)).IsNull());
 }

@@ -63,7 +63,9 @@ TEST(ToText, ByType) {
       {"requirements list", Bytes(REG_RESOURCE_REQUIREMENTS_LIST, {0xC3}), L"{C3}", L"{C3}"},
       {"dword", Bytes(REG_DWORD, {0xFF, 0, 0, 0}), L"000000FF", L"000000FF"},
       {"dword, all digits", Bytes(REG_DWORD, {0xEF, 0xCD, 0xAB, 0x89}), L"89ABCDEF", L"89ABCDEF"},
-      {"dword, big endian halves", Bytes(REG_DWORD_BIG_ENDIAN, {0, 0, 0, 1}), L"00000100", L"00000100"},
+      {"dword, big endian", Bytes(REG_DWORD_BIG_ENDIAN, {0, 0, 0, 1}), L"00000001", L"00000001"},
+      {"dword, big endian, all digits", Bytes(REG_DWORD_BIG_ENDIAN, {0x89, 0xAB, 0xCD, 0xEF}), L"89ABCDEF",
+       L"89ABCDEF"},
       {"sz", Text(REG_SZ, Chars(L"a \"b\"\0")), L"a \"b\"", L"\"a \\\"b\\\"\""},
       {"sz, up to the terminator", Text(REG_SZ, Chars(L"ab\0cd\0")), L"ab", L"\"ab\""},
       {"expand sz", Text(REG_EXPAND_SZ, Chars(L"%TEMP%\\x\0")), L"%TEMP%\\x", L"\"%TEMP%\\\\x\""},
@@ -189,6 +191,15 @@ TEST(AppendUnescaped, AppendsToWhatIsThere) {
   AppendUnescaped(out, L"|\\t\\x41\\101\\9|");
   EXPECT_EQ(out, std::wstring(L"start:plain|\tAA") + L'\0' + L"|");
   EXPECT_EQ(Unescaped(L"a\\"), L"a\\");
+}
+
+TEST(ValueText, OutputMayBeTheInput) {
+  std::wstring text = L"a\\tb";
+  AppendUnescaped(text, text.c_str());
+  EXPECT_EQ(text, L"a\\tba\tb");
+  text = L"x\"y";
+  QuoteText(text, text.c_str());
+  EXPECT_EQ(text, L"\"x\\\"y\"");
 }
 
 // Each text ends in its terminator on the last characters before an inaccessible page: reading on

@@ -1,0 +1,20 @@
+#pragma once
+// A caller's receiver of the platform's install messages (file-queue notifications) for a
+// device; see NDiDeviceInstallParams::SetMessageHandler.
+
+#include <cstdint>
+
+namespace Tavrin {
+namespace Native {
+
+class IInstallMessageHandler {
+public:
+  virtual ~IInstallMessageHandler() = default;
+  // One notification (SPFILENOTIFY_) with its two parameters; the answer goes back to the
+  // platform. It must not throw: an exception cannot pass through the platform's frames, so one
+  // that escapes ends the operation as FILEOP_ABORT.
+  virtual unsigned OnMessage(unsigned notification, std::uintptr_t param1, std::uintptr_t param2) = 0;
+};
+
+} // namespace Native
+} // namespace Tavrin

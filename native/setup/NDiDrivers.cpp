@@ -1,0 +1,141 @@
+#include "native/setup/NDiDrivers.h"
+
+#include "native/core/Trace.h"
+#include "native/setup/NDiDevice.h"
+#include "native/setup/NDiDeviceInstallParams.h"
+#include "native/setup/NDiDevices.h"
+#include "native/setup/NDiDriver.h"
+#include "native/setup/NDiDriverDetail.h"
+#include "native/setup/NDiRegDriver.h"
+#include "native/setup/SetupApi.h"
+#include "native/setup/SetupApiError.h"
+#include "native/system/NPath.h"
+
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+namespace Tavrin {
+namespace Native {
+
+namespace {
+
+bool EqualNoCase(const wchar_t* a, const wchar_t* b) { return _wcsicmp(a, b) == 0; }
+bool EqualNoCase(const std::wstring& a, const wchar_t* b) { return EqualNoCase(a.c_str(), b); }
+
+} // namespace
+
+NDiDrivers::NDiDrivers(NDiDevices* set, NDiDevice* device, DWORD driverType)
+    : device(device), devices(set), driverType(driverType) {
+  alignas(8) SP_DRVINFO_DATA_V2_W local;
+  NDiDriver::Prepare(local);
+  while (SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, count,
+                                           reinterpret_cast<SP_DRVINFO_DATA_W*>(&local)))
+    ++count;
+  const DWORD error = GetLastError();
+  if (error != ERROR_NO_MORE_ITEMS)
+    ThrowSetupApiError(error);
+}
+
+NDiDrivers::~NDiDrivers() {
+  if (!SetupApi().SetupDiDestroyDriverInfoList(SetHandle(), DeviceData(), driverType))
+    Trace(L"NDiDrivers: SetupDiDestroyDriverInfoList failed, error 0x%08lX\n", GetLastError());
+}
+
+HDEVINFO NDiDrivers::SetHandle() const { return devices->Handle(); }
+
+SP_DEVINFO_DATA* NDiDrivers::DeviceData() const { return device.IsNull() ? nullptr : device->Data(); }
+
+NRefPtr<NDiDriver> NDiDrivers::Driver(DWORD index) {
+  NRefPtr<NDiDriver> driver = new NDiDriver(this);
+  if (SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, index, driver->Data()))
+    return driver;
+  const DWORD error = GetLastError();
+  if (error == ERROR_NO_MORE_ITEMS)
+    return NRefPtr<NDiDriver>();
+  ThrowSetupApiError(error);
+}
+
+NRefPtr<NDiDeviceInstallParams> NDiDrivers::DeviceInstallParams() {
+  return new NDiDeviceInstallParams(devices.Get(), IsClassList() ? nullptr : device.Get());
+}
+
+NRefPtr<NDiDriver> NDiDrivers::Find(const NDiRegDriver& registered) {
+  if (registered.infPath.empty() || registered.infSection.empty())
+    return NRefPtr<NDiDriver>();
+  struct Candidate {
+    NRefPtr<NDiDriver> driver;
+    NRefPtr<NDiDriverDetail> detail;
+  };
+  std::vector<Candidate> candidates;
+  for (DWORD index = 0;; ++index) {
+    NRefPtr<NDiDriver> driver = Driver(index);
+    if (driver.IsNull())
+      break;
+    if (!EqualNoCase(registered.driverDesc, driver->Description()))
+      continue;
+    NRefPtr<NDiDriverDetail> detail = driver->Detail();
+    if (detail.IsNull() ||
+        !EqualNoCase(registered.infPath, NPath(detail->InfFileName()).GetFileName().c_str()) ||
+        !EqualNoCase(registered.infSection, detail->SectionName()))
+      continue;
+    candidates.push_back(Candidate{driver, detail});
+  }
+  if (candidates.empty())
+    return NRefPtr<NDiDriver>();
+  if (!registered.matchingDeviceId.empty()) {
+    for (const Candidate& candidate : candidates) {
+      if (EqualNoCase(registered.matchingDeviceId, candidate.detail->HardwareId()))
+        return candidate.driver;
+    }
+  }
+  return candidates.front().driver;
+}
+
+NRefPtr<NDiDriver> NDiDrivers::FindInstalled(DWORD scope, DWORD hardwareProfile) {
+  if (!IsCompatibleList())
+    return NRefPtr<NDiDriver>();
+  const NDiRegDriver registered(device.Get(), scope, hardwareProfile);
+  for (DWORD index = 0;; ++index) {
+    NRefPtr<NDiDriver> driver = Driver(index);
+    if (driver.IsNull() || registered.Matches(NDiRegDriver(driver.Get())))
+      return driver;
+  }
+}
+
+NRefPtr<NDiDriver> NDiDrivers::SelectedDriver() {
+  NRefPtr<NDiDriver> driver = new NDiDriver(this);
+  if (!SetupApi().SetupDiGetSelectedDriverW(SetHandle(), DeviceData(), driver->Data()))
+    return NRefPtr<NDiDriver>();
+  return driver;
+}
+
+NRefPtr<NDiDriver> NDiDrivers::SelectInteractively() {
+  if (!SetupApi().SetupDiSelectDevice(SetHandle(), DeviceData()))
+    return NRefPtr<NDiDriver>();
+  return SelectedDriver();
+}
+
+NRefPtr<NDiDriver> NDiDrivers::SelectByDescription(const wchar_t* description, const wchar_t* provider) {
+  // Reserved 0 asks the platform to find the driver by its texts.
+  alignas(8) SP_DRVINFO_DATA_V2_W wanted;
+  std::memset(&wanted, 0, sizeof(wanted));
+  wanted.cbSize = sizeof(wanted);
+  wanted.DriverType = driverType;
+  const std::size_t room = LINE_LEN - 1;
+  if (description && *description)
+    std::wcsncpy(wanted.Description, description, room);
+  if (provider && *provider)
+    std::wcsncpy(wanted.ProviderName, provider, room);
+  if (!SetupApi().SetupDiSetSelectedDriverW(SetHandle(), DeviceData(),
+                                            reinterpret_cast<SP_DRVINFO_DATA_W*>(&wanted)))
+    return NRefPtr<NDiDriver>();
+  return SelectedDriver();
+}
+
+bool NDiDrivers::ClearSelection() {
+  return SetupApi().SetupDiSetSelectedDriverW(SetHandle(), DeviceData(), nullptr) != FALSE;
+}
+
+} // namespace Native
+} // namespace Tavrin
