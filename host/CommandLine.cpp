@@ -21,7 +21,8 @@ const char* const Usage =
 const char* const Footer =
     R"(Sections for --only: machine, monitors, devices, applications, recent, documents.
 Ctrl+C or --timeout cancels the collection: nothing is printed on standard output.
-Exit codes: 0 success, 1 error, 2 usage error, 130 cancelled.)";
+Exit codes: 0 success, 1 error or report not written, 2 usage error, 3 partial report (some sections
+failed), 130 cancelled.)";
 
 CLI::Validator SectionNames() {
   return CLI::Validator(

@@ -1,14 +1,31 @@
 #include "host/Inventory.h"
 
 #include "host/CancelState.h"
+#include "model/QevConfiguration.h"
+#include "native/core/Exception.h"
+#include "native/system/NPath.h"
+#include "native/system/OSServices.h"
 #include "provider/IDataProvider.h"
+
+#include <windows.h>
+
+using Tavrin::Native::OperationCanceledException;
+using Tavrin::Native::Win32Exception;
 
 void Inventory::Collect(IDataProvider& provider, SectionSet sections, CancelState& cancel) {
   for (Section section : AllSections) {
     if (!sections.Has(section))
       continue;
     cancel.Enter(section);
-    CollectSection(provider, section);
+    try {
+      CollectSection(provider, section);
+    } catch (const OperationCanceledException&) {
+      throw;
+    } catch (...) {
+      errors[section] = CurrentFailure();
+      cancel.Leave();
+      continue;
+    }
     cancel.Leave();
     collected.Add(section);
   }
@@ -18,6 +35,7 @@ void Inventory::CollectSection(IDataProvider& provider, Section section) {
   switch (section) {
   case Section::Machine:
     machine.reset(provider.CollectMachineInfo());
+    osName = Tavrin::Native::OSServices::GetOSProductName();
     break;
   case Section::Monitors:
     provider.CollectMonitorsInfo(monitors);
@@ -32,7 +50,30 @@ void Inventory::CollectSection(IDataProvider& provider, Section section) {
     provider.CollectRecentDocumentsInfo(recentDocuments);
     break;
   case Section::Documents:
+    CheckDocumentsRoot();
     provider.CollectUserDocumentsInfo(userDocuments);
     break;
   }
+}
+
+void Inventory::CheckDocumentsRoot() const {
+  if (documentsRoot.empty())
+    return;
+  // The folder as the data model hands it to the walk, ending in a backslash; its search pattern
+  // adds "*".
+  const CString folder = QevConfiguration::GetMyDocumentsPath();
+  const Tavrin::Native::NPath held(folder);
+  if (CString(held).IsEmpty() || static_cast<size_t>(folder.GetLength()) + 1 > Tavrin::Native::NPath::MaxPath)
+    throw Win32Exception(static_cast<unsigned long>(ERROR_FILENAME_EXCED_RANGE),
+                         L"the documents folder's path is too long to search");
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder + L"*").GetString(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // A missing folder counts nothing, as the collector has it; anything else is a failure.
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_NO_MORE_FILES)
+      throw Win32Exception(static_cast<unsigned long>(error), L"the documents folder cannot be listed");
+    return;
+  }
+  FindClose(search);
 }

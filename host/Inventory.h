@@ -9,8 +9,12 @@
 #include "model/MachineInfo.h"
 #include "model/Monitor.h"
 
+#include "host/Failure.h"
+
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 class CancelState;
 class IDataProvider;
@@ -18,11 +22,22 @@ class IDataProvider;
 class Inventory {
 public:
   // Asks the provider for each section of the set, in report order, under the cancel state's
-  // control; an OperationCanceledException or a provider's failure leaves the call.
+  // control. An OperationCanceledException leaves the call; any other failure of a section is
+  // kept in errors and the next section is collected.
   void Collect(IDataProvider& provider, SectionSet sections, CancelState& cancel);
 
-  SectionSet collected;
+  // The documents folder the host set (empty: the user's own). A folder whose search pattern
+  // does not fit the path length, or that cannot be listed, fails the documents section instead
+  // of counting nothing.
+  std::wstring documentsRoot;
+
+  SectionSet collected;                 // the sections that succeeded
+  std::map<Section, Failure> errors;    // the sections that failed, in report order
   std::unique_ptr<MachineInfo> machine; // null when the provider had none
+  // The operating system as its users name it, asked of the system beside the machine's
+  // description (the provider's text names releases only up to Windows Vista); empty when the
+  // machine was not collected.
+  std::wstring osName;
   MonitorCollection monitors;
   DeviceCollection devices; // the devices stay with the device manager
   ApplicationInfoCollection applications;
@@ -31,4 +46,5 @@ public:
 
 private:
   void CollectSection(IDataProvider& provider, Section section);
+  void CheckDocumentsRoot() const;
 };

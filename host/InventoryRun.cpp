@@ -1,6 +1,7 @@
 #include "host/InventoryRun.h"
 
 #include "host/CancelState.h"
+#include "host/Failure.h"
 #include "host/Inventory.h"
 #include "host/JsonReport.h"
 #include "host/TextReport.h"
@@ -8,9 +9,6 @@
 #include "model/QevConfiguration.h"
 #include "native/core/Exception.h"
 #include "provider/IDataProvider.h"
-
-#include <cstdio>
-#include <exception>
 
 namespace {
 
@@ -28,8 +26,12 @@ private:
   IDataProvider& provider;
 };
 
-RunResult FailureResult(const std::string& message) {
-  return {ExitFailure, std::string(), "inventory: error: " + message + "\n"};
+// One line of standard error per failed section, in report order.
+std::string SectionErrors(const Inventory& inventory) {
+  std::string text;
+  for (const auto& [section, failure] : inventory.errors)
+    text += "inventory: error: " + std::string(Description(section)) + ": " + failure.Text() + "\n";
+  return text;
 }
 
 } // namespace
@@ -37,15 +39,8 @@ RunResult FailureResult(const std::string& message) {
 RunResult ReportFailures(const std::function<RunResult()>& step) {
   try {
     return step();
-  } catch (const Tavrin::Native::Exception& error) {
-    char code[32];
-    snprintf(code, sizeof(code), "0x%08lX", static_cast<unsigned long>(error.code));
-    return FailureResult((error.message.empty() ? "(no message)" : ToUtf8(error.message)) + " (HRESULT " +
-                         code + ")");
-  } catch (const std::exception& error) {
-    return FailureResult(error.what());
   } catch (...) {
-    return FailureResult("unknown failure");
+    return {ExitFailure, std::string(), "inventory: error: " + CurrentFailure().Text() + "\n"};
   }
 }
 
@@ -54,10 +49,10 @@ RunResult RunInventory(IDataProvider& provider, const HostOptions& options, Canc
     try {
       if (!options.documentsFolder.empty())
         QevConfiguration::SetMyDocumentsPath(options.documentsFolder.c_str());
+      Inventory inventory;
+      inventory.documentsRoot = options.documentsFolder;
       if (!options.recentFolder.empty())
         QevConfiguration::SetMyRecentDocumentsPath(options.recentFolder.c_str());
-
-      Inventory inventory;
       {
         CallbackInstalled callback(provider);
         cancel.StartTimer(options.timeoutSeconds);
@@ -65,7 +60,14 @@ RunResult RunInventory(IDataProvider& provider, const HostOptions& options, Canc
       }
       // Ctrl+C during a collector that does not poll still cancels the run.
       cancel.Finish();
-      return {ExitSuccess, options.json ? JsonReport(inventory) : TextReport(inventory), std::string()};
+      if (inventory.errors.empty())
+        return {ExitSuccess, options.json ? JsonReport(inventory) : TextReport(inventory), std::string()};
+      // Some sections failed: the others are reported, and the failed ones named in the report
+      // and on standard error. When none succeeded there is no report.
+      if (inventory.collected.IsEmpty())
+        return {ExitFailure, std::string(), SectionErrors(inventory)};
+      return {ExitPartial, options.json ? JsonReport(inventory) : TextReport(inventory),
+              SectionErrors(inventory)};
     } catch (const Tavrin::Native::OperationCanceledException&) {
       return {ExitCancelled, std::string(), "inventory: " + cancel.Describe() + "; nothing was printed\n"};
     }

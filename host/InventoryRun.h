@@ -18,11 +18,13 @@ struct RunResult {
 };
 
 // Points the data model at the option's folders, installs the cancel callback, collects and
-// renders. Never throws: a cancellation gives ExitCancelled, any failure ExitFailure, and in both
-// cases an empty standard output.
+// renders. Never throws: a cancellation gives ExitCancelled and an empty standard output. A
+// section that fails is named with its message and HRESULT on standard error and in the report,
+// and the others are reported: ExitPartial; when every section failed, or the run itself did,
+// ExitFailure and an empty standard output.
 RunResult RunInventory(IDataProvider& provider, const HostOptions& options, CancelState& cancel);
 
 // Runs the step; whatever it throws becomes an ExitFailure result with the exception's message
-// (and, for the library's exceptions, HRESULT) on standard error:
+// (and, for the library's exceptions, HRESULT) on one line of standard error:
 // "inventory: error: <message> (HRESULT 0x80070002)\n".
 RunResult ReportFailures(const std::function<RunResult()>& step);

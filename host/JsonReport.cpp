@@ -11,6 +11,25 @@ namespace {
 // Keys in the order written, so the document reads like the text report.
 using Json = nlohmann::ordered_json;
 
+// The key of a section's data, and of its entry in "errors".
+const char* JsonKey(Section section) {
+  switch (section) {
+  case Section::Machine:
+    return "machine";
+  case Section::Monitors:
+    return "monitors";
+  case Section::Devices:
+    return "devices";
+  case Section::Applications:
+    return "applications";
+  case Section::Recent:
+    return "recentDocuments";
+  case Section::Documents:
+    return "userDocuments";
+  }
+  return "unknown";
+}
+
 Json Text(const CString& text) { return ToUtf8(text.Str()); }
 
 Json Reading(uint32_t value) { return value == UnavailableNumber ? Json(nullptr) : Json(value); }
@@ -36,7 +55,7 @@ Json Languages(const LanguageInfo* languages) {
           {"userDefaultUI", languages->UserDefaultUI()}};
 }
 
-Json Machine(const MachineInfo* machine) {
+Json Machine(const MachineInfo* machine, const std::wstring& osName) {
   if (!machine)
     return nullptr;
   const CpuInfo* cpu = machine->Cpu();
@@ -45,6 +64,7 @@ Json Machine(const MachineInfo* machine) {
   json["processorCount"] = cpu ? Reading(cpu->System().NumberOfProcessors) : Json(nullptr);
   json["processorArchitecture"] = cpu ? Json(cpu->System().ProcessorArchitecture) : Json(nullptr);
   json["memoryBytes"] = machine->Memory() ? Json(machine->Memory()->TotalPhysicalBytes()) : Json(nullptr);
+  json["osName"] = osName.empty() ? Json(nullptr) : Json(ToUtf8(osName));
   json["os"] = machine->OS() ? Text(machine->OS()->DisplayText()) : Json(nullptr);
   json["pcType"] = machine->PCType() ? Text(machine->PCType()->Kind()) : Json(nullptr);
   json["languages"] = Languages(machine->Languages());
@@ -100,16 +120,23 @@ std::string JsonReport(const Inventory& inventory) {
   const SectionSet collected = inventory.collected;
   Json json = Json::object();
   if (collected.Has(Section::Machine))
-    json["machine"] = Machine(inventory.machine.get());
+    json[JsonKey(Section::Machine)] = Machine(inventory.machine.get(), inventory.osName);
   if (collected.Has(Section::Monitors))
-    json["monitors"] = Monitors(inventory.monitors);
+    json[JsonKey(Section::Monitors)] = Monitors(inventory.monitors);
   if (collected.Has(Section::Devices))
-    json["devices"] = Devices(inventory.devices);
+    json[JsonKey(Section::Devices)] = Devices(inventory.devices);
   if (collected.Has(Section::Applications))
-    json["applications"] = Applications(inventory.applications);
+    json[JsonKey(Section::Applications)] = Applications(inventory.applications);
   if (collected.Has(Section::Recent))
-    json["recentDocuments"] = Documents(inventory.recentDocuments);
+    json[JsonKey(Section::Recent)] = Documents(inventory.recentDocuments);
   if (collected.Has(Section::Documents))
-    json["userDocuments"] = Documents(inventory.userDocuments);
+    json[JsonKey(Section::Documents)] = Documents(inventory.userDocuments);
+  if (!inventory.errors.empty()) {
+    Json errors = Json::object();
+    for (const auto& [section, failure] : inventory.errors)
+      errors[JsonKey(section)] = {{"message", failure.message},
+                                  {"code", failure.hasCode ? Json(failure.CodeText()) : Json(nullptr)}};
+    json["errors"] = errors;
+  }
   return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -15,6 +15,28 @@ using Align = TextTable::Align;
 
 const char* const Unavailable = "unavailable";
 
+// A section's heading, as the report writes it (counts follow it for a collected section).
+const char* Title(Section section) {
+  switch (section) {
+  case Section::Machine:
+    return "Machine";
+  case Section::Monitors:
+    return "Monitors";
+  case Section::Devices:
+    return "Connected devices";
+  case Section::Applications:
+    return "Installed applications";
+  case Section::Recent:
+    return "Recent documents";
+  case Section::Documents:
+    return "User documents";
+  }
+  return "";
+}
+
+// The width of an error's text: long enough for a path and the system's message.
+constexpr size_t ErrorWidth = 1000;
+
 std::string Text(const CString& text) { return ToUtf8(text.Str()); }
 
 std::string Number(unsigned long long value) { return std::to_string(value); }
@@ -71,13 +93,15 @@ std::string TableOrNone(const TextTable& table) {
   return table.IsEmpty() ? "  (none)\n" : table.Render("  ");
 }
 
-std::string MachineSection(const MachineInfo* machine) {
-  std::string text = Heading("Machine");
+std::string MachineSection(const MachineInfo* machine, const std::wstring& osName) {
+  std::string text = Heading(Title(Section::Machine));
   if (!machine)
     return text + "  " + Unavailable + "\n";
   const CpuInfo* cpu = machine->Cpu();
-  TextTable fields({{"", Align::Left}, {"", Align::Left}});
+  // The operating system's text is bounded by its 256-character buffer: shown whole.
+  TextTable fields({{"", Align::Left}, {"", Align::Left, 256}});
   fields.AddRow({"PC type", machine->PCType() ? Text(machine->PCType()->Kind()) : Unavailable});
+  fields.AddRow({"Windows", osName.empty() ? Unavailable : ToUtf8(osName)});
   fields.AddRow({"Operating system", machine->OS() ? Text(machine->OS()->DisplayText()) : Unavailable});
   fields.AddRow(
       {"Memory", machine->Memory() ? Memory(machine->Memory()->TotalPhysicalBytes()) : Unavailable});
@@ -122,7 +146,7 @@ std::string MonitorsSection(const MonitorCollection& monitors) {
                   std::to_string(monitor->Top()), Reading(monitor->BitsPerPixel()),
                   Reading(monitor->RefreshRate())});
   }
-  return Counted("Monitors", static_cast<size_t>(monitors.GetCount())) + TableOrNone(table);
+  return Counted(Title(Section::Monitors), static_cast<size_t>(monitors.GetCount())) + TableOrNone(table);
 }
 
 std::string DevicesSection(const DeviceCollection& devices) {
@@ -130,7 +154,7 @@ std::string DevicesSection(const DeviceCollection& devices) {
   for (const DeviceInfo* device : devices.Devices)
     if (device)
       table.AddRow({Text(device->InstanceId()), Text(device->ClassName()), Text(device->Description())});
-  return Counted("Connected devices", devices.Devices.size()) + TableOrNone(table);
+  return Counted(Title(Section::Devices), devices.Devices.size()) + TableOrNone(table);
 }
 
 std::string ApplicationsSection(const ApplicationInfoCollection& applications) {
@@ -138,7 +162,8 @@ std::string ApplicationsSection(const ApplicationInfoCollection& applications) {
   for (const ApplicationInfo* application : ApplicationsByName(applications))
     table.AddRow({Text(application->DisplayName()), Text(application->Publisher()),
                   Text(application->DisplayVersion())});
-  return Counted("Installed applications", static_cast<size_t>(applications.GetCount())) + TableOrNone(table);
+  return Counted(Title(Section::Applications), static_cast<size_t>(applications.GetCount())) +
+         TableOrNone(table);
 }
 
 std::string DocumentsSection(const char* title, const DocumentTypeInfoCollection& documents) {
@@ -155,23 +180,42 @@ std::string DocumentsSection(const char* title, const DocumentTypeInfoCollection
   return Heading(heading) + TableOrNone(table);
 }
 
+std::string SectionText(const Inventory& inventory, Section section) {
+  switch (section) {
+  case Section::Machine:
+    return MachineSection(inventory.machine.get(), inventory.osName);
+  case Section::Monitors:
+    return MonitorsSection(inventory.monitors);
+  case Section::Devices:
+    return DevicesSection(inventory.devices);
+  case Section::Applications:
+    return ApplicationsSection(inventory.applications);
+  case Section::Recent:
+    return DocumentsSection(Title(section), inventory.recentDocuments);
+  case Section::Documents:
+    return DocumentsSection(Title(section), inventory.userDocuments);
+  }
+  return std::string();
+}
+
+// A section that failed: its title and one line with the message and HRESULT.
+std::string FailedSection(Section section, const Failure& failure) {
+  return Heading(Title(section)) + "  error: " + TextTable::DisplayText(failure.Text(), ErrorWidth) + "\n";
+}
+
 } // namespace
 
 std::string TextReport(const Inventory& inventory) {
   std::vector<std::string> sections;
-  const SectionSet collected = inventory.collected;
-  if (collected.Has(Section::Machine))
-    sections.push_back(MachineSection(inventory.machine.get()));
-  if (collected.Has(Section::Monitors))
-    sections.push_back(MonitorsSection(inventory.monitors));
-  if (collected.Has(Section::Devices))
-    sections.push_back(DevicesSection(inventory.devices));
-  if (collected.Has(Section::Applications))
-    sections.push_back(ApplicationsSection(inventory.applications));
-  if (collected.Has(Section::Recent))
-    sections.push_back(DocumentsSection("Recent documents", inventory.recentDocuments));
-  if (collected.Has(Section::Documents))
-    sections.push_back(DocumentsSection("User documents", inventory.userDocuments));
+  for (Section section : AllSections) {
+    if (inventory.collected.Has(section)) {
+      sections.push_back(SectionText(inventory, section));
+      continue;
+    }
+    const auto failed = inventory.errors.find(section);
+    if (failed != inventory.errors.end())
+      sections.push_back(FailedSection(section, failed->second));
+  }
   std::string text;
   for (const std::string& section : sections)
     text += (text.empty() ? "" : "\n") + section;

@@ -31,6 +31,22 @@ RunResult Run(const HostOptions& options) {
   });
 }
 
+// Writes the report and the messages; answers the exit code. A report that could not be written
+// whole is an error, told on standard error unless its reader went away.
+int Finish(int exitCode, const std::string& out, const std::string& err) {
+  const unsigned long error = WriteStandardOutput(out);
+  WriteStandardError(err);
+  if (error == 0)
+    return exitCode;
+  if (!IsClosedPipe(error)) {
+    const RunResult failed = ReportFailures([&]() -> RunResult {
+      throw Tavrin::Native::Win32Exception(error, L"the report could not be written");
+    });
+    WriteStandardError(failed.err);
+  }
+  return ExitFailure;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -41,8 +57,7 @@ int wmain(int argc, wchar_t** argv) {
   switch (command.action) {
   case CommandLine::Action::Help:
   case CommandLine::Action::Version:
-    WriteStandardOutput(command.text);
-    return ExitSuccess;
+    return Finish(ExitSuccess, command.text, std::string());
   case CommandLine::Action::UsageError:
     WriteStandardError(command.text);
     return ExitUsage;
@@ -54,7 +69,5 @@ int wmain(int argc, wchar_t** argv) {
   CancelState::Global().SetProgress(&progress);
   const RunResult result = Run(command.options);
   CancelState::Global().SetProgress(nullptr);
-  WriteStandardOutput(result.out);
-  WriteStandardError(result.err);
-  return result.exitCode;
+  return Finish(result.exitCode, result.out, result.err);
 }

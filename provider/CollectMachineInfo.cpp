@@ -1,6 +1,9 @@
+#include "provider/CancelPoll.h"
 #include "provider/DataProvider.h"
 
 #include "native/core/Contract.h"
+#include "native/core/HandOff.h"
+#include "native/core/SystemCall.h"
 #include "native/system/OSServices.h"
 
 #include <windows.h>
@@ -8,6 +11,8 @@
 #include <memory>
 
 using Tavrin::Native::CheckPrecondition;
+using Tavrin::Native::CheckSystemCall;
+using Tavrin::Native::HandOffTo;
 using Tavrin::Native::OSServices;
 
 namespace {
@@ -40,6 +45,7 @@ struct Parts {
 // The parts are held until the MachineInfo takes them over; the exception that ends a collection
 // early goes on unchanged.
 MachineInfo* DataProvider::CollectMachineInfo() {
+  const CancelPoll poll(m_cancelCallback);
   Parts parts;
   std::unique_ptr<CpuRegistryInfoCollection> processors(new CpuRegistryInfoCollection);
   std::unique_ptr<_CpuSystemInfo> system(new _CpuSystemInfo{});
@@ -47,29 +53,27 @@ MachineInfo* DataProvider::CollectMachineInfo() {
   const unsigned long nbProcessorsFromSystem = FetchCpuInfoFromSystem(system.get());
   CheckPrecondition(nbProcessorsFromRegistry == nbProcessorsFromSystem,
                     L"DataProvider::CollectMachineInfo (nbProcessorsFromRegistry != nbProcessorsFromSystem)");
-  parts.cpu.reset(new CpuInfo(processors.get(), system.get()));
-  processors.release(); // the CpuInfo owns both now
-  system.release();
-  Poll();
+  parts.cpu = HandOffTo<CpuInfo>(processors, system);
+  poll();
 
   MEMORYSTATUSEX status{};
   status.dwLength = sizeof(status);
-  CheckPrecondition(GlobalMemoryStatusEx(&status) == 1,
-                    L"DataProvider::CollectMachineInfo (GlobalMemoryStatusEx() failed)");
+  CheckSystemCall(GlobalMemoryStatusEx(&status) != FALSE,
+                  L"DataProvider::CollectMachineInfo (GlobalMemoryStatusEx() failed)");
   parts.memory.reset(new MemoryInfo(status.ullTotalPhys));
-  Poll();
+  poll();
 
   wchar_t displayText[256] = L"";
   OSServices::GetOSDisplayString(displayText, 256);
   parts.os.reset(new OSVersionInfo(displayText));
-  Poll();
+  poll();
 
   parts.pcType.reset(GetPCType());
-  Poll();
+  poll();
 
   parts.languages.reset(new LanguageInfo(GetSystemDefaultLangID(), GetSystemDefaultUILanguage(),
                                          GetUserDefaultLangID(), GetUserDefaultUILanguage()));
-  Poll();
+  poll();
 
   MachineInfo* machine = new MachineInfo(parts.cpu.get(), parts.memory.get(), parts.os.get(),
                                          parts.pcType.get(), parts.languages.get());

@@ -26,8 +26,3 @@ DataProvider::~DataProvider() = default;
 DataProvider& DataProvider::operator=(const DataProvider& other) = default;
 
 void DataProvider::SetCancelCallback(void (*callback)()) { m_cancelCallback = callback; }
-
-void DataProvider::Poll() const {
-  if (m_cancelCallback)
-    m_cancelCallback();
-}

@@ -32,9 +32,6 @@ private:
   CString GetLinkTargetPath(const wchar_t* linkPath);
   PCTypeInfo* GetPCType();
 
-  // Calls the cancel callback when there is one; it cancels by throwing.
-  void Poll() const;
-
   IDeviceManager* m_deviceManager;
   void (*m_cancelCallback)();
 

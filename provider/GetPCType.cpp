@@ -1,23 +1,136 @@
 #include "provider/DataProvider.h"
 
+#include "native/core/Exception.h"
 #include "native/hardware/SetupClassGuids.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
+#include "native/setup/NDiInterface.h"
+#include "provider/BatteryFunctions.h"
+
+#include <winioctl.h>
+
+#include <poclass.h>
 
 using Tavrin::Native::NDiDevice;
 using Tavrin::Native::NDiDevices;
+using Tavrin::Native::NDiInterface;
+using Tavrin::Native::NDiInterfaceDetail;
 using Tavrin::Native::NRefPtr;
+using Tavrin::Native::SetupApiException;
 
-// A machine with at least one battery present is a laptop. Every battery is visited.
-PCTypeInfo* DataProvider::GetPCType() {
-  CString kind = L"Desktop";
+BatteryFunctions& Batteries() {
+  static BatteryFunctions table = {CreateFileW, DeviceIoControl, CloseHandle};
+  return table;
+}
+
+namespace {
+
+// The device interface class of batteries (GUID_DEVICE_BATTERY) is the GUID of their setup class.
+const GUID& BatteryInterfaceClass = Tavrin::Native::SetupClass::Battery;
+
+// One opened battery, closed through the table.
+class OpenedBattery {
+public:
+  explicit OpenedBattery(const wchar_t* devicePath)
+      : handle(Batteries().OpenDevice(devicePath, GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~OpenedBattery() {
+    if (IsOpen())
+      Batteries().CloseHandle(handle);
+  }
+  OpenedBattery(const OpenedBattery&) = delete;
+  OpenedBattery& operator=(const OpenedBattery&) = delete;
+
+  bool IsOpen() const { return handle != INVALID_HANDLE_VALUE && handle != nullptr; }
+
+  // One query that must fill its whole answer.
+  template <class In, class Out> bool Query(DWORD code, In& input, Out& output) const {
+    DWORD returned = 0;
+    return Batteries().DeviceIoControl(handle, code, &input, sizeof input, &output, sizeof output, &returned,
+                                       nullptr) &&
+           returned == sizeof output;
+  }
+
+private:
+  HANDLE handle;
+};
+
+// Asks the battery behind a device path for its tag, then for its information. False when it
+// cannot be opened, either query fails or answers short, or no battery sits in the slot.
+bool AskBattery(const wchar_t* devicePath, BATTERY_INFORMATION& information) {
+  OpenedBattery battery(devicePath);
+  if (!battery.IsOpen())
+    return false;
+  ULONG wait = 0; // answer at once
+  ULONG tag = BATTERY_TAG_INVALID;
+  if (!battery.Query(IOCTL_BATTERY_QUERY_TAG, wait, tag) || tag == BATTERY_TAG_INVALID)
+    return false;
+  BATTERY_QUERY_INFORMATION query{};
+  query.BatteryTag = tag;
+  query.InformationLevel = BatteryInformation;
+  information = BATTERY_INFORMATION{};
+  return battery.Query(IOCTL_BATTERY_QUERY_INFORMATION, query, information);
+}
+
+// What the batteries that could be asked said.
+struct BatteryAnswers {
+  bool anyAnswered = false;
+  // A battery that powers the machine; a UPS says it is short-term.
+  bool systemBattery = false;
+};
+
+// Asks every present battery interface. Throws SetupApiException when the interfaces cannot be
+// listed or a path cannot be read.
+BatteryAnswers AskEveryBattery() {
+  BatteryAnswers answers;
+  NRefPtr<NDiDevices> interfaces(
+      new NDiDevices(&BatteryInterfaceClass, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE, nullptr, nullptr));
+  for (DWORD index = 0;; ++index) {
+    NRefPtr<NDiInterface> battery = interfaces->Interface(index, nullptr, nullptr);
+    if (battery.IsNull())
+      break;
+    NRefPtr<NDiInterfaceDetail> detail = battery->Detail();
+    BATTERY_INFORMATION information{};
+    if (detail.IsNull() || !detail->IsValid() || !AskBattery(detail->DevicePath(), information))
+      continue;
+    answers.anyAnswered = true;
+    if ((information.Capabilities & BATTERY_SYSTEM_BATTERY) &&
+        !(information.Capabilities & BATTERY_IS_SHORT_TERM))
+      answers.systemBattery = true;
+  }
+  return answers;
+}
+
+// The rule for a machine whose batteries cannot be asked: any device of the Battery setup class
+// present makes a laptop. Every one is visited.
+bool AnyBatteryDevice() {
+  bool found = false;
   NRefPtr<NDiDevices> batteries(
       new NDiDevices(&Tavrin::Native::SetupClass::Battery, DIGCF_PRESENT, nullptr, nullptr));
   for (DWORD index = 0;; ++index) {
     NRefPtr<NDiDevice> device = batteries->Device(index);
     if (device.IsNull())
       break;
-    kind = L"Laptop";
+    found = true;
   }
-  return new PCTypeInfo(kind);
+  return found;
+}
+
+} // namespace
+
+// A machine powered by a battery is a laptop. The Battery setup class also holds UPS units and AC
+// adapters, so the batteries are asked first, through their device interfaces: only a system
+// battery that is not short-term (a UPS is) counts. When no battery can be asked (no interface,
+// or every query fails, as without a battery driver), any present device of the class makes a
+// laptop.
+PCTypeInfo* DataProvider::GetPCType() {
+  BatteryAnswers answers;
+  try {
+    answers = AskEveryBattery();
+  } catch (const SetupApiException&) {
+    answers = BatteryAnswers(); // the answers of an incomplete list do not decide
+  }
+  const bool laptop = answers.anyAnswered ? answers.systemBattery : AnyBatteryDevice();
+  return new PCTypeInfo(laptop ? L"Laptop" : L"Desktop");
 }

@@ -40,6 +40,14 @@ bool IsDisguisedMultiString(const unsigned char* data, ULONG size) {
   return (TextLength(data, size) + 1) * sizeof(wchar_t) < size;
 }
 
+// One step through the tree (parent, first child or next sibling), recorded; 0 when there is none.
+using RelativeCall = CONFIGRET(WINAPI*)(PDEVINST result, DEVINST node, ULONG flags);
+NCfgMgr::DevInst Relative(NCfgMgr& manager, RelativeCall call, NCfgMgr::DevInst node) {
+  DEVINST result = 0;
+  manager.Record(call(&result, node, 0));
+  return result;
+}
+
 } // namespace
 
 NCfgMgr& NCfgMgr::Instance() {
@@ -68,21 +76,15 @@ NCfgMgr::DevInst NCfgMgr::CreateNode(DevInst parent, const wchar_t* deviceId) {
 }
 
 NCfgMgr::DevInst NCfgMgr::GetParent(DevInst node) {
-  DEVINST result = 0;
-  Record(ConfigManagerCalls().GetParent(&result, node, 0));
-  return result;
+  return Relative(*this, ConfigManagerCalls().GetParent, node);
 }
 
 NCfgMgr::DevInst NCfgMgr::GetChild(DevInst node) {
-  DEVINST result = 0;
-  Record(ConfigManagerCalls().GetChild(&result, node, 0));
-  return result;
+  return Relative(*this, ConfigManagerCalls().GetChild, node);
 }
 
 NCfgMgr::DevInst NCfgMgr::GetSibling(DevInst node) {
-  DEVINST result = 0;
-  Record(ConfigManagerCalls().GetSibling(&result, node, 0));
-  return result;
+  return Relative(*this, ConfigManagerCalls().GetSibling, node);
 }
 
 NCfgMgr::DevInst NCfgMgr::GetPreviousSibling(DevInst node) {

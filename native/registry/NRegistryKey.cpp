@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <new>
@@ -68,10 +69,10 @@ bool PastTheEnd(DWORD index, DWORD count, LONG& result) {
 // How often a subkey whose name or class grew between the size query and the read is tried again.
 constexpr int MoreDataAttempts = 3;
 
-// One subkey by index, with its class name when className is not null. A name or class that grew
-// since the sizes were asked is read again with the new sizes.
-bool EnumKey(HKEY key, DWORD index, std::wstring& name, std::wstring* className, FILETIME* lastWriteTime,
-             LONG& result) {
+// One subkey by index with its class name: the sizes are asked before every read. A name or class
+// that grew since the sizes were asked is read again with the new sizes.
+bool EnumKeyWithClass(HKEY key, DWORD index, std::wstring& name, std::wstring& className,
+                      FILETIME* lastWriteTime, LONG& result) {
   DWORD nameLength = 0;
   DWORD classLength = 0;
   bool read = false;
@@ -82,17 +83,74 @@ bool EnumKey(HKEY key, DWORD index, std::wstring& name, std::wstring* className,
     nameLength = info.longestSubKey + 1;
     classLength = info.longestClass + 1;
     result = OutOfMemory;
-    read = MakeRoom(name, nameLength) && (!className || MakeRoom(*className, classLength)) &&
-           (result = RegEnumKeyExW(key, index, &name[0], &nameLength, nullptr,
-                                   className ? &(*className)[0] : nullptr, className ? &classLength : nullptr,
+    read = MakeRoom(name, nameLength) && MakeRoom(className, classLength) &&
+           (result = RegEnumKeyExW(key, index, &name[0], &nameLength, nullptr, &className[0], &classLength,
                                    lastWriteTime)) == ERROR_SUCCESS;
     if (result != ERROR_MORE_DATA)
       break;
   }
   CutTo(name, read ? nameLength : 0);
-  if (className)
-    CutTo(*className, read ? classLength : 0);
+  CutTo(className, read ? classLength : 0);
   return read;
+}
+
+// Room for a subkey name: on the stack for the names keys usually have, else on the heap.
+class NameBuffer {
+public:
+  // Room for length characters, the terminator included; null when memory runs out.
+  wchar_t* Room(DWORD length) {
+    if (length <= Local)
+      return local;
+    heap.reset(new (std::nothrow) wchar_t[length]);
+    return heap.get();
+  }
+
+private:
+  static constexpr DWORD Local = 256;
+  wchar_t local[Local];
+  std::unique_ptr<wchar_t[]> heap;
+};
+
+// One subkey name by index. The longest name is asked of the key at the first index and kept for
+// the following ones, and asked again only when a name does not fit (it grew meanwhile): asking
+// before every step would make a listing quadratic, since the system finds the longest name by
+// looking at every subkey. The end of the listing is the enumeration call's own answer.
+bool EnumKeyName(HKEY key, DWORD index, std::wstring& name, FILETIME* lastWriteTime, LONG& result,
+                 DWORD& longestName) {
+  const auto askSizes = [&] {
+    const KeyInfo info = QueryInfo(key, result);
+    if (PastTheEnd(index, info.subKeys, result))
+      return false;
+    longestName = info.longestSubKey;
+    return true;
+  };
+  if ((index == 0 || longestName == NRegistryKey::UnknownLength) && !askSizes())
+    return false;
+  NameBuffer buffer;
+  DWORD nameLength = 0;
+  wchar_t* room = nullptr;
+  for (int attempt = 0; attempt < MoreDataAttempts; ++attempt) {
+    nameLength = longestName + 1;
+    room = buffer.Room(nameLength);
+    result = room ? RegEnumKeyExW(key, index, room, &nameLength, nullptr, nullptr, nullptr, lastWriteTime)
+                  : OutOfMemory;
+    if (result != ERROR_MORE_DATA || !askSizes())
+      break;
+  }
+  if (result == ERROR_NO_MORE_ITEMS)
+    return false;
+  if (result != ERROR_SUCCESS) {
+    name.clear();
+    return false;
+  }
+  try {
+    name.assign(room, std::min(nameLength, longestName + 1));
+  } catch (const std::exception&) {
+    name.clear();
+    result = OutOfMemory;
+    return false;
+  }
+  return true;
 }
 
 // One value by index: its name, and its type and data when value is not null.
@@ -172,6 +230,7 @@ NRegistryKey& NRegistryKey::operator=(NRegistryKey&& other) noexcept {
     Close();
     handle = std::exchange(other.handle, NoKey);
     lastError = std::exchange(other.lastError, ERROR_SUCCESS);
+    longestSubKeyName = UnknownLength;
   }
   return *this;
 }
@@ -205,20 +264,25 @@ bool NRegistryKey::IsEmpty() const {
 }
 
 bool NRegistryKey::EnumSubKey(DWORD index, std::wstring& name, FILETIME* lastWriteTime) const {
-  return EnumKey(handle, index, name, nullptr, lastWriteTime, lastError);
+  return EnumKeyName(handle, index, name, lastWriteTime, lastError, longestSubKeyName);
 }
 
 bool NRegistryKey::NextSubKey(DWORD& index, std::wstring& name) const {
   for (;; ++index) {
-    if (EnumKey(handle, index, name, nullptr, nullptr, lastError))
+    if (EnumKeyName(handle, index, name, nullptr, lastError, longestSubKeyName))
       return true;
     if (lastError == ERROR_NO_MORE_ITEMS)
       return false;
-    // Unreadable below the count: the next index says whether the listing goes on.
+    // Unreadable below the count: the count says whether the listing goes on.
     LONG counted = ERROR_SUCCESS;
-    QueryInfo(handle, counted);
+    const KeyInfo info = QueryInfo(handle, counted);
     if (counted != ERROR_SUCCESS) {
       lastError = counted;
+      return false;
+    }
+    if (index + 1 >= info.subKeys) {
+      index = std::max<DWORD>(index + 1, info.subKeys);
+      lastError = ERROR_NO_MORE_ITEMS;
       return false;
     }
   }
@@ -226,7 +290,7 @@ bool NRegistryKey::NextSubKey(DWORD& index, std::wstring& name) const {
 
 bool NRegistryKey::EnumSubKey(DWORD index, std::wstring& name, std::wstring& className,
                               FILETIME* lastWriteTime) const {
-  return EnumKey(handle, index, name, &className, lastWriteTime, lastError);
+  return EnumKeyWithClass(handle, index, name, className, lastWriteTime, lastError);
 }
 
 bool NRegistryKey::EnumValueName(DWORD index, std::wstring& name) const {
@@ -237,42 +301,93 @@ bool NRegistryKey::EnumValue(DWORD index, std::wstring& name, NRegistryValue& va
   return EnumValueEntry(handle, index, name, &value, lastError);
 }
 
+// Values are read into a buffer that usually fits, and their size is asked only when it does not
+// (the read then answers ERROR_MORE_DATA with the size); a value that grows between two reads is
+// read again with its new size.
+namespace {
+constexpr DWORD LocalValueBytes = 512;
+}
+
 bool NRegistryKey::QueryValue(const wchar_t* name, NRegistryValue& value) const {
+  BYTE local[LocalValueBytes];
   DWORD type = REG_NONE;
-  DWORD size = 0;
-  if (!Record(RegQueryValueExW(handle, ValueName(name), nullptr, &type, nullptr, &size)))
-    return false;
-  std::unique_ptr<BYTE[]> data(new (std::nothrow) BYTE[size]);
-  DWORD read = size;
-  if (!(data ? Record(RegQueryValueExW(handle, ValueName(name), nullptr, &type, data.get(), &read))
-             : Record(OutOfMemory))) {
+  DWORD size = sizeof(local);
+  LONG result = RegQueryValueExW(handle, ValueName(name), nullptr, &type, local, &size);
+  if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA)
+    return Record(result); // not found: the value stays as it was
+  std::unique_ptr<BYTE[]> data;
+  DWORD room = sizeof(local);
+  for (int attempt = 0; attempt < MoreDataAttempts && result == ERROR_MORE_DATA; ++attempt) {
+    room = size;
+    data.reset(new (std::nothrow) BYTE[room]);
+    result =
+        data ? RegQueryValueExW(handle, ValueName(name), nullptr, &type, data.get(), &size) : OutOfMemory;
+  }
+  if (result == ERROR_SUCCESS && !data) {
+    room = size;
+    data.reset(new (std::nothrow) BYTE[room]);
+    if (data)
+      std::memcpy(data.get(), local, size);
+    else
+      result = OutOfMemory;
+  }
+  if (!Record(result)) {
     value.Clear();
     return false;
   }
-  value.Attach(type, data.release(), std::min(read, size));
+  value.Attach(type, data.release(), std::min(size, room));
   return true;
 }
 
+namespace {
+bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_LINK; }
+
+// Whole characters only, up to the first terminator: installers write strings without one, with
+// several, or with text after one.
+std::size_t TextLength(const wchar_t* text, DWORD bytes) {
+  const std::size_t characters = bytes / sizeof(wchar_t);
+  return static_cast<std::size_t>(std::find(text, text + characters, L'\0') - text);
+}
+} // namespace
+
 bool NRegistryKey::QueryString(const wchar_t* name, std::wstring& text) const {
+  wchar_t local[LocalValueBytes / sizeof(wchar_t)];
   DWORD type = REG_NONE;
-  DWORD size = 0;
-  if (!Record(RegQueryValueExW(handle, ValueName(name), nullptr, &type, nullptr, &size)))
-    return false;
-  if (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_LINK)
+  DWORD size = sizeof(local);
+  LONG result =
+      RegQueryValueExW(handle, ValueName(name), nullptr, &type, reinterpret_cast<BYTE*>(local), &size);
+  if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA)
+    return Record(result);
+  if (!IsStringType(type))
     return Record(ERROR_UNSUPPORTED_TYPE);
-  // Room for every byte, an odd last one included.
-  if (!MakeRoom(text, size / sizeof(wchar_t) + size % sizeof(wchar_t)))
-    return Record(OutOfMemory);
-  DWORD read = size;
-  if (!Record(RegQueryValueExW(handle, ValueName(name), nullptr, nullptr, reinterpret_cast<BYTE*>(&text[0]),
-                               &read))) {
+  if (result == ERROR_SUCCESS) {
+    try {
+      text.assign(local, TextLength(local, std::min<DWORD>(size, sizeof(local))));
+    } catch (const std::exception&) {
+      text.clear();
+      return Record(OutOfMemory);
+    }
+    return Record(ERROR_SUCCESS);
+  }
+  DWORD room = 0;
+  for (int attempt = 0; attempt < MoreDataAttempts && result == ERROR_MORE_DATA; ++attempt) {
+    // Room for every byte, an odd last one included.
+    if (!MakeRoom(text, size / sizeof(wchar_t) + size % sizeof(wchar_t))) {
+      result = OutOfMemory;
+      break;
+    }
+    room = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    size = room;
+    result =
+        RegQueryValueExW(handle, ValueName(name), nullptr, &type, reinterpret_cast<BYTE*>(&text[0]), &size);
+  }
+  if (result == ERROR_SUCCESS && !IsStringType(type))
+    result = ERROR_UNSUPPORTED_TYPE; // it changed type between the reads
+  if (!Record(result)) {
     text.clear();
     return false;
   }
-  // Whole characters only, up to the first terminator: installers write strings without one,
-  // with several, or with text after one.
-  CutTo(text, std::min(read, size) / sizeof(wchar_t));
-  CutTo(text, static_cast<DWORD>(std::min(text.find(L'\0'), text.size())));
+  CutTo(text, static_cast<DWORD>(TextLength(text.data(), std::min(size, room))));
   return true;
 }
 

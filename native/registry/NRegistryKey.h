@@ -67,6 +67,8 @@ public:
 
   // What the counts answer for a key that cannot be queried: a failure, never a count.
   static constexpr unsigned long NoCount = 0xFFFFFFFF;
+  // A length not asked yet.
+  static constexpr unsigned long UnknownLength = 0xFFFFFFFF;
 
   // Counts from RegQueryInfoKeyW; NoCount when the key cannot be queried.
   unsigned long SubKeyCount() const;
@@ -165,6 +167,8 @@ private:
 
   Key handle = NoKey;
   mutable long lastError = 0; // ERROR_SUCCESS
+  // The longest subkey name (characters) as the last size query of a listing found it.
+  mutable unsigned long longestSubKeyName = UnknownLength;
 };
 
 } // namespace Native

@@ -4,6 +4,7 @@
 #include "native/registry/NRegistryKey.h"
 #include "native/registry/NRegistryValue.h"
 #include "native/setup/SetupApi.h"
+#include "native/setup/SetupApiError.h"
 #include "native/text/StringList.h"
 
 #include <algorithm>
@@ -60,14 +61,14 @@ std::wstring NDiDevice::InstanceId() {
     return std::wstring();
   std::wstring id(required, L'\0');
   if (!api.SetupDiGetDeviceInstanceIdW(SetHandle(), &data, &id[0], required, nullptr))
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   id.resize(wcsnlen(id.c_str(), id.size()));
   return id;
 }
 
 bool NDiDevice::Remove() {
   if (!SetupApi().SetupDiDeleteDeviceInfo(SetHandle(), &data))
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   return true;
 }
 
@@ -78,7 +79,7 @@ HKEY NDiDevice::OpenDeviceKey(REGSAM access, DWORD scope, DWORD hardwareProfile)
 HKEY NDiDevice::OpenDriverKey(REGSAM access, DWORD scope, DWORD hardwareProfile) {
   HKEY key = SetupApi().SetupDiOpenDevRegKey(SetHandle(), &data, scope, hardwareProfile, DIREG_DRV, access);
   if (key == INVALID_HANDLE_VALUE)
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   return key;
 }
 

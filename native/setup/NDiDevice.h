@@ -102,7 +102,7 @@ public:
 private:
   void ChangeState(DWORD state);
 
-  SP_DEVINFO_DATA data;
+  alignas(8) SP_DEVINFO_DATA data; // on its natural boundary: the platform packs the record
   NRefPtr<NDiDevices> owner;
 };
 

@@ -5,6 +5,7 @@
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiInterface.h"
 #include "native/setup/SetupApi.h"
+#include "native/setup/SetupApiError.h"
 
 #include <cwchar>
 #include <memory>
@@ -22,14 +23,14 @@ NDiDevices::NDiDevices(const GUID* classGuid, DWORD flags, const wchar_t* enumer
     enumerator = nullptr;
   handle = SetupApi().SetupDiGetClassDevsW(classGuid, enumerator, parent, flags);
   if (handle == INVALID_HANDLE_VALUE)
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   interfaceClass = keptClass.release();
 }
 
 NDiDevices::NDiDevices(const GUID* classGuid, HWND parent) {
   handle = SetupApi().SetupDiCreateDeviceInfoList(classGuid, parent);
   if (handle == INVALID_HANDLE_VALUE)
-    throw SetupApiException();
+    ThrowLastSetupApiError();
 }
 
 NDiDevices::~NDiDevices() {
@@ -51,21 +52,21 @@ NGuid NDiDevices::InterfaceClass() const {
 NGuid NDiDevices::ListClass() const {
   NGuid listClass;
   if (!SetupApi().SetupDiGetDeviceInfoListClass(handle, &listClass))
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   return listClass;
 }
 
 NGuid NDiDevices::ClassGuid() const { return interfaceClass ? NGuid(*interfaceClass) : ListClass(); }
 
 DWORD NDiDevices::Count() const {
-  SP_DEVINFO_DATA local{};
+  alignas(8) SP_DEVINFO_DATA local{};
   local.cbSize = sizeof(local);
   DWORD index = 0;
   while (SetupApi().SetupDiEnumDeviceInfo(handle, index, &local))
     ++index;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_MORE_ITEMS)
-    throw SetupApiException(error, nullptr);
+    ThrowSetupApiError(error);
   return index;
 }
 
@@ -75,7 +76,7 @@ NRefPtr<NDiDevice> NDiDevices::Device(DWORD index) {
     return device;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_MORE_ITEMS)
-    throw SetupApiException(error, nullptr);
+    ThrowSetupApiError(error);
   return NRefPtr<NDiDevice>();
 }
 
@@ -85,14 +86,14 @@ NRefPtr<NDiDevice> NDiDevices::SelectedDevice() {
     return device;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_DEVICE_SELECTED)
-    throw SetupApiException(error, nullptr);
+    ThrowSetupApiError(error);
   return NRefPtr<NDiDevice>();
 }
 
 NRefPtr<NDiDevice> NDiDevices::OpenDevice(const wchar_t* instanceId, DWORD openFlags, HWND parent) {
   NRefPtr<NDiDevice> device(new NDiDevice(this));
   if (!SetupApi().SetupDiOpenDeviceInfoW(handle, instanceId, parent, openFlags, device->Data()))
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   return device;
 }
 
@@ -106,11 +107,13 @@ NRefPtr<NDiDevice> NDiDevices::CreateDevice(const wchar_t* name, const wchar_t* 
   NRefPtr<NDiDevice> device(new NDiDevice(this));
   if (!SetupApi().SetupDiCreateDeviceInfoW(handle, name, &deviceClass, description, parent, creationFlags,
                                            device->Data()))
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   return device;
 }
 
 DWORD NDiDevices::IndexOf(const wchar_t* instanceId) {
+  if (!instanceId)
+    return NotFound;
   for (DWORD index = 0;; ++index) {
     NRefPtr<NDiDevice> device = Device(index);
     if (device.IsNull())
@@ -121,7 +124,7 @@ DWORD NDiDevices::IndexOf(const wchar_t* instanceId) {
 }
 
 DWORD NDiDevices::IndexOf(const SP_DEVINFO_DATA& data) const {
-  SP_DEVINFO_DATA local{};
+  alignas(8) SP_DEVINFO_DATA local{};
   local.cbSize = sizeof(local);
   for (DWORD index = 0; SetupApi().SetupDiEnumDeviceInfo(handle, index, &local); ++index) {
     if (local.DevInst == data.DevInst)
@@ -212,18 +215,22 @@ NRefPtr<NDiInterface> NDiDevices::Interface(DWORD index, NDiDevice* device, cons
     return found;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_MORE_ITEMS)
-    throw SetupApiException(error, nullptr);
+    ThrowSetupApiError(error);
   return NRefPtr<NDiInterface>();
 }
 
 NRefPtr<NDiInterface> NDiDevices::OpenInterface(const wchar_t* devicePath) {
   NRefPtr<NDiInterface> opened(new NDiInterface(this));
+  // Some platforms fail this call without naming an error: that must not read as success.
+  SetLastError(ERROR_SUCCESS);
   if (!SetupApi().SetupDiOpenDeviceInterfaceW(handle, devicePath, 0, opened->Data()))
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   return opened;
 }
 
 DWORD NDiDevices::IndexOfInterface(const wchar_t* devicePath) {
+  if (!devicePath)
+    return NotFound;
   for (DWORD index = 0;; ++index) {
     NRefPtr<NDiInterface> found = Interface(index, nullptr, nullptr);
     if (found.IsNull())

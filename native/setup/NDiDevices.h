@@ -71,7 +71,7 @@ public:
                                   const GUID* classGuid, HWND parent);
 
   // The index of the first device whose instance id equals the text regardless of case, or
-  // NotFound.
+  // NotFound (also for a null text).
   DWORD IndexOf(const wchar_t* instanceId);
   // The index of the first device with the same device node (DevInst), or NotFound.
   DWORD IndexOf(const SP_DEVINFO_DATA& data) const;
@@ -97,7 +97,7 @@ public:
   // cannot be opened.
   NRefPtr<NDiInterface> OpenInterface(const wchar_t* devicePath);
   // The index of the first interface of the kept interface class whose device path equals the
-  // path regardless of case, or NotFound.
+  // path regardless of case, or NotFound (also for a null path).
   DWORD IndexOfInterface(const wchar_t* devicePath);
   DWORD IndexOfInterface(const NDiInterfaceDetail& detail);
   // The set's own install parameters (no device).

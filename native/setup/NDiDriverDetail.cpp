@@ -23,6 +23,7 @@ static_assert(sizeof(SP_DRVINFO_DETAIL_DATA_W) == 1570 &&
               "the platform's driver detail record");
 
 const wchar_t Empty[] = L"";
+const DWORD MaxRecordSize = 1024 * 1024;
 
 } // namespace
 
@@ -39,6 +40,9 @@ NDiDriverDetail::NDiDriverDetail(NDiDriver* driver) {
   // text of the block is always terminated.
   if (required < sizeof(SP_DRVINFO_DETAIL_DATA_W))
     required = sizeof(SP_DRVINFO_DETAIL_DATA_W);
+  // No detail record comes near this; a size beyond it is not trusted with an allocation.
+  if (required > MaxRecordSize)
+    ThrowSetupApiError(ERROR_INVALID_DATA);
   size = required;
   buffer.reset(new unsigned char[size + sizeof(wchar_t)]());
   auto* detail = reinterpret_cast<SP_DRVINFO_DETAIL_DATA_W*>(buffer.get());

@@ -5,6 +5,7 @@
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
 #include "native/setup/SetupApi.h"
+#include "native/setup/SetupApiError.h"
 #include "native/system/OSVersionRecord.h"
 #include "native/text/NGuid.h"
 
@@ -72,21 +73,22 @@ bool NDiInterface::Remove() {
 NDiInterfaceDetail::NDiInterfaceDetail(const NDiInterface& source) {
   SetupApiTable& api = SetupApi();
   const HDEVINFO set = source.Owner()->Handle();
-  SP_DEVICE_INTERFACE_DATA data = *source.Data();
+  alignas(8) SP_DEVICE_INTERFACE_DATA data = *source.Data();
   DWORD required = 0;
   SetLastError(ERROR_INSUFFICIENT_BUFFER);
   if (!api.SetupDiGetDeviceInterfaceDetailW(set, &data, nullptr, 0, &required, nullptr) &&
       GetLastError() != ERROR_INSUFFICIENT_BUFFER)
-    throw SetupApiException();
-  // A size that cannot even hold the fixed part is no record at all.
-  if (required < DetailFixedSize)
-    throw SetupApiException(static_cast<DWORD>(ERROR_INVALID_DATA), nullptr);
+    ThrowLastSetupApiError();
+  // A size that cannot even hold the fixed part is no record at all; one that leaves no room for our
+  // own terminator is none either.
+  if (required < DetailFixedSize || required > MAXDWORD - sizeof(wchar_t))
+    ThrowSetupApiError(ERROR_INVALID_DATA);
 
   std::unique_ptr<unsigned char[]> record(new unsigned char[required + sizeof(wchar_t)]());
   auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(record.get());
   detail->cbSize = DetailFixedSize;
   if (!api.SetupDiGetDeviceInterfaceDetailW(set, &data, detail, required, nullptr, nullptr))
-    throw SetupApiException();
+    ThrowLastSetupApiError();
   buffer = std::move(record);
   detailData = detail;
 }

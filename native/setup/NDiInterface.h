@@ -52,7 +52,7 @@ public:
   static std::wstring KeyPath(const wchar_t* devicePath, const GUID& interfaceClass, bool isWinNT);
 
 private:
-  SP_DEVICE_INTERFACE_DATA data;
+  alignas(8) SP_DEVICE_INTERFACE_DATA data; // on its natural boundary: the platform packs the record
   NRefPtr<NDiDevices> owner;
 };
 

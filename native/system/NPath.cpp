@@ -143,11 +143,10 @@ NPath NPath::ModuleFileName(Module module) {
   wchar_t buffer[MaxPath + 1];
   DWORD length = GetModuleFileNameW(module, buffer, static_cast<DWORD>(MaxPath + 1));
   if (length == 0)
-    throw Win32Exception(L"NPath::ModuleFileName (GetModuleFileNameW() failed)");
+    throw Win32Exception(); // the system's text for the last error, and nothing else
   // A name that fills the buffer was cut short, and older systems leave it unterminated.
   if (length > MaxPath)
-    throw Win32Exception(static_cast<unsigned long>(ERROR_INSUFFICIENT_BUFFER),
-                         L"NPath::ModuleFileName (the module's name is too long)");
+    throw Win32Exception(static_cast<unsigned long>(ERROR_INSUFFICIENT_BUFFER), nullptr);
   return NPath(std::wstring(buffer, length));
 }
 

@@ -45,7 +45,7 @@ public:
 
   // The file name of a loaded module (null: the program), normalised. Throws Win32Exception with
   // the last error when the system cannot give it, and with ERROR_INSUFFICIENT_BUFFER when the
-  // name is longer than MaxPath.
+  // name is longer than MaxPath; the message is the system's text alone.
   static NPath ModuleFileName(Module module);
 
   // GetFileAttributesW of the path: INVALID_FILE_ATTRIBUTES (0xFFFFFFFF) when it is missing,

@@ -2,6 +2,7 @@
 // Questions about the running Windows version, asked of the system afresh on every call.
 
 #include <cstddef>
+#include <string>
 
 namespace Tavrin {
 namespace Native {
@@ -12,6 +13,11 @@ public:
   // capacity counts characters, terminator included, and the text is cut at the buffer's end.
   // Throws PreconditionException, with nothing appended, when GetVersionExW fails.
   static void GetOSDisplayString(wchar_t* buffer, std::size_t capacity);
+
+  // The running version as its users name it (see OSProductName), from the true version numbers,
+  // which a program that declares no supported releases does not get from GetVersionExW. Never
+  // fails and is never empty.
+  static std::wstring GetOSProductName();
 
   // The answers are Windows BOOLs (int).
   // Exactly version 6.0 and a workstation.

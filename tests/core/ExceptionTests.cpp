@@ -100,6 +100,17 @@ TEST(Win32Exception, ReadsLastErrorFirst) {
   Win32Exception withContext(L"Probe");
   EXPECT_EQ(static_cast<unsigned long>(withContext.code), 0x80070002ul);
   EXPECT_EQ(withContext.message, L"Probe - " + GetSystemErrorText(2));
+
+  // An error the system has no text for: looking the text up sets a last error of its own
+  // (ERROR_MR_MID_NOT_FOUND), so only an error read before the look-up is the caller's.
+  ASSERT_EQ(GetSystemErrorText(0x20B), L"");
+  for (const wchar_t* context : {static_cast<const wchar_t*>(nullptr), L"Probe"}) {
+    SCOPED_TRACE(context ? "with a context" : "without a context");
+    SetLastError(0x20B);
+    Win32Exception untexted = context ? Win32Exception(context) : Win32Exception();
+    EXPECT_EQ(static_cast<unsigned long>(untexted.code), 0x8007020Bul);
+    EXPECT_EQ(untexted.message, context ? L"Probe - " : L"");
+  }
 }
 
 TEST(SetupApiException, SetupApiErrorMapsAndUsesLowHalfForText) {

@@ -101,8 +101,9 @@ TEST(CommandLine, HelpAndVersion) {
   for (const wchar_t* flag : {L"--help", L"-h"}) {
     const CommandLine help = Parse({L"--json", flag});
     EXPECT_EQ(help.action, Action::Help);
-    for (const char* text : {"--json", "--only", "--documents", "--recent", "--timeout", "--version",
-                             "machine, monitors, devices, applications, recent, documents", "130 cancelled"})
+    for (const char* text :
+         {"--json", "--only", "--documents", "--recent", "--timeout", "--version",
+          "machine, monitors, devices, applications, recent, documents", "3 partial report", "130 cancelled"})
       EXPECT_NE(help.text.find(text), std::string::npos) << text;
   }
   const CommandLine version = Parse({L"--version"});

@@ -8,11 +8,14 @@
 #include "tests/support/Shortcut.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestDevice.h"
+#include "tests/support/WineAppVersion.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <windows.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <regex>
 #include <set>
@@ -77,6 +80,17 @@ Json RegistryProcessors() {
   return processors;
 }
 
+// A text matched as it is by a regular expression.
+std::string Literal(const std::string& text) {
+  std::string pattern;
+  for (char c : text) {
+    if (std::strchr("\\^$.|?*+()[]{}", c))
+      pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
 using CollectorsE2E = HostTests::InventoryFolders;
 
 } // namespace
@@ -88,7 +102,7 @@ TEST_F(CollectorsE2E, MachineHoldsThisMachinesValues) {
   const Json& machine = json["machine"];
   ASSERT_TRUE(machine.is_object()) << json.dump(2);
   EXPECT_EQ(Keys(machine), (std::vector<std::string>{"processors", "processorCount", "processorArchitecture",
-                                                     "memoryBytes", "os", "pcType", "languages"}));
+                                                     "memoryBytes", "osName", "os", "pcType", "languages"}));
   SYSTEM_INFO system{};
   GetSystemInfo(&system);
   MEMORYSTATUSEX memory{};
@@ -99,6 +113,8 @@ TEST_F(CollectorsE2E, MachineHoldsThisMachinesValues) {
   EXPECT_EQ(machine["processorCount"], system.dwNumberOfProcessors);
   EXPECT_EQ(machine["processorArchitecture"], system.wProcessorArchitecture);
   EXPECT_EQ(machine["memoryBytes"], memory.ullTotalPhys);
+  // The prefix's default version, Windows 7 SP1 workstation with Wine's product kind 0x1C.
+  EXPECT_EQ(machine["osName"], "Windows 7 Ultimate N Service Pack 1 (build 7601), 32-bit");
   ASSERT_TRUE(machine["os"].is_string());
   EXPECT_NE(machine["os"], "");
   EXPECT_EQ(machine["pcType"], "Laptop");
@@ -110,7 +126,102 @@ TEST_F(CollectorsE2E, MachineHoldsThisMachinesValues) {
   const auto text = RunInventoryProgram(With({L"--only", L"machine"}));
   EXPECT_EQ(text.exitCode, 0u);
   EXPECT_TRUE(std::regex_search(text.output, std::regex("\n  PC type +Laptop\n"))) << text.output;
-  EXPECT_NE(text.output.find(machine["os"].get<std::string>()), std::string::npos);
+  // The Windows line stands right above the operating system's text.
+  const std::regex lines("\n  Windows +" +
+                         Literal("Windows 7 Ultimate N Service Pack 1 (build 7601), 32-bit") +
+                         "\n  Operating system +" + Literal(machine["os"].get<std::string>()) + "\n");
+  EXPECT_TRUE(std::regex_search(text.output, lines)) << text.output;
+}
+
+// inventory.exe declares the releases it supports in its manifest, so the system tells it its true
+// version, as RtlGetVersion does for the product name. (Without the manifest GetVersionExW would say
+// 6.2.9200 under Wine's win81 and win10.)
+TEST_F(CollectorsE2E, TheHostIsToldTheTrueVersion) {
+  const struct {
+    const wchar_t* wineVersion;
+    const char* osName;
+    const char* os;
+  } versions[] = {
+      // Wine reports win7 as a server (its product types of win7 and win2008r2 are swapped).
+      {L"win7", "Windows Server 2008 R2 Standard Service Pack 1 (build 7601), 32-bit",
+       "PlatformId=2, BuildNumber=7601, MajorVersion=6, MinorVersion=1, ProductType=3, SuiteMask=256, "
+       "ProcessorArchitecture=0, Service Pack=Service Pack 1 Service Pack 1 (build 7601)"},
+      {L"win8", "Windows 8 Ultimate N (build 9200), 32-bit",
+       "PlatformId=2, BuildNumber=9200, MajorVersion=6, MinorVersion=2, ProductType=1, SuiteMask=256, "
+       "ProcessorArchitecture=0 (build 9200)"},
+      {L"win81", "Windows 8.1 Ultimate N (build 9600), 32-bit",
+       "PlatformId=2, BuildNumber=9600, MajorVersion=6, MinorVersion=3, ProductType=1, SuiteMask=256, "
+       "ProcessorArchitecture=0 (build 9600)"},
+      {L"win10", "Windows 10 Ultimate N (build 18362), 32-bit",
+       "PlatformId=2, BuildNumber=18362, MajorVersion=10, MinorVersion=0, ProductType=1, SuiteMask=256, "
+       "ProcessorArchitecture=0 (build 18362)"},
+  };
+  for (const auto& version : versions) {
+    TestSupport::WineAppVersion wine(L"inventory.exe", version.wineVersion);
+    ASSERT_EQ(wine.Error(), 0);
+    const Json json = RunJson(With({L"--json", L"--only", L"machine"}));
+    EXPECT_EQ(json["machine"]["osName"], version.osName) << json.dump(2);
+    EXPECT_EQ(json["machine"]["os"], version.os) << json.dump(2);
+  }
+}
+
+// The manifest asks for long-path awareness too; Wine shows no effect of it, so the resource itself
+// is read.
+TEST(InventoryManifest, DeclaresEverySupportedReleaseAndLongPathAwareness) {
+  HMODULE image = LoadLibraryExW(INVENTORY_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(image, nullptr) << GetLastError();
+  HRSRC resource = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)); // RT_MANIFEST
+  ASSERT_NE(resource, nullptr) << GetLastError();
+  const char* bytes = static_cast<const char*>(LockResource(LoadResource(image, resource)));
+  ASSERT_NE(bytes, nullptr);
+  const std::string manifest(bytes, SizeofResource(image, resource));
+  FreeLibrary(image);
+  for (const char* release : {"e2011457-1546-43c5-a5fe-008deee3d3f0", "35138b9a-5d96-4fbd-8e2d-a2440225f93a",
+                              "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38", "1f676c76-80e1-4239-95bb-83d0f6d0da78",
+                              "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"})
+    EXPECT_NE(manifest.find(std::string("<supportedOS Id=\"{") + release + "}\"/>"), std::string::npos)
+        << release;
+  EXPECT_TRUE(std::regex_search(
+      manifest, std::regex("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                           "true</longPathAware>")));
+}
+
+// A processor key more than the system has: the machine section fails, the others are still
+// reported, and the report names the failure.
+TEST_F(CollectorsE2E, AProcessorKeyTooManyLeavesAPartialReport) {
+  const std::wstring extra = L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\" +
+                             std::to_wstring(RegistryProcessors().size() + 40);
+  HKEY key = nullptr;
+  // The hardware description is volatile: so must its new subkey be.
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, extra.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  struct Removed {
+    const std::wstring& path;
+    ~Removed() { RegDeleteKeyW(HKEY_LOCAL_MACHINE, path.c_str()); }
+  } removed{extra};
+
+  const auto run = RunInventoryProgram(With({L"--json", L"--only", L"machine,monitors"}));
+  EXPECT_EQ(run.exitCode, 3u) << run.errors;
+  EXPECT_EQ(run.errors, "inventory: error: machine information: DataProvider::CollectMachineInfo "
+                        "(nbProcessorsFromRegistry != nbProcessorsFromSystem) (HRESULT 0x00000000)\n");
+  const Json json = Json::parse(run.output, nullptr, false);
+  EXPECT_EQ(Keys(json), (std::vector<std::string>{"monitors", "errors"})) << run.output;
+  EXPECT_EQ(json["errors"],
+            Json({{"machine",
+                   {{"message", "DataProvider::CollectMachineInfo (nbProcessorsFromRegistry != "
+                                "nbProcessorsFromSystem)"},
+                    {"code", "0x00000000"}}}}));
+
+  const auto text = RunInventoryProgram(With({L"--only", L"machine,monitors"}));
+  EXPECT_EQ(text.exitCode, 3u);
+  EXPECT_EQ(
+      text.output.rfind("Machine\n  error: DataProvider::CollectMachineInfo (nbProcessorsFromRegistry != "
+                        "nbProcessorsFromSystem) (HRESULT 0x00000000)\n\nMonitors (1)\n",
+                        0),
+      0u)
+      << text.output;
 }
 
 // Installed applications: both hives, filters, duplicates, texts beyond ASCII.
@@ -233,19 +344,46 @@ TEST_F(LargeWalkE2E, CompletesWithoutATimeout) {
 }
 
 TEST_F(LargeWalkE2E, TimeoutCancelsTheWalkAndPrintsNothing) {
-  const auto run = RunInventoryProgram(
-      {L"--json", L"--only", L"documents", L"--documents", tree->Path(), L"--timeout", L"0.05"});
-  EXPECT_EQ(run.exitCode, 130u);
-  EXPECT_EQ(run.output, "");
-  std::smatch match;
-  ASSERT_TRUE(
-      std::regex_match(run.errors, match,
-                       std::regex("inventory: cancelled while collecting user documents \\(([0-9]+) "
-                                  "entries visited\\): the 0.05 s timeout passed; nothing was printed\n")))
-      << run.errors;
-  const long visited = std::stol(match[1]);
-  EXPECT_GT(visited, 0);                              // cancelled inside the walk, by a poll
-  EXPECT_LT(visited, Folders * (FilesPerFolder + 2)); // before its end
+  // How long the walk takes depends on the machine and its load, so the timeout is searched for
+  // between one that let the walk complete and one that cancelled before it began. The test passes
+  // on the first run that a poll inside the walk cancels, and fails when none does.
+  double timeout = 0.05, completed = 0, early = 0;
+  const auto next = [&] {
+    if (completed > 0 && early > 0)
+      return std::sqrt(completed * early);
+    return completed > 0 ? completed / 4 : early * 4;
+  };
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    char text[32];
+    snprintf(text, sizeof(text), "%g", timeout);
+    const auto run = RunInventoryProgram({L"--json", L"--only", L"documents", L"--documents", tree->Path(),
+                                          L"--timeout", std::wstring(text, text + strlen(text))});
+    if (run.exitCode == 0) {
+      completed = timeout;
+      timeout = next();
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 130u) << run.errors;
+    EXPECT_EQ(run.output, "");
+    std::smatch match;
+    ASSERT_TRUE(
+        std::regex_match(run.errors, match,
+                         std::regex("inventory: cancelled while collecting user documents \\(([0-9]+) "
+                                    "entr(y|ies) visited\\): the " +
+                                    std::regex_replace(text, std::regex("\\."), "\\.") +
+                                    " s timeout passed; nothing was printed\n")))
+        << run.errors;
+    const long visited = std::stol(match[1]);
+    if (visited == 0) {
+      early = timeout;
+      timeout = next();
+      continue;
+    }
+    EXPECT_LT(visited, Folders * (FilesPerFolder + 2)); // before the walk's end
+    return;
+  }
+  ADD_FAILURE() << "no timeout cancelled the walk inside it (the last that let it complete: " << completed
+                << " s, the last that cancelled before it: " << early << " s)";
 }
 
 TEST_F(LargeWalkE2E, OnlyLeavesTheWalkUndone) {

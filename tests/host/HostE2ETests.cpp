@@ -42,7 +42,8 @@ TEST(InventoryCommandLine, HelpAndVersionExitZero) {
   EXPECT_EQ(help.errors, "");
   for (const char* text :
        {"Usage: inventory [OPTIONS]", "--json", "--only", "--documents", "--recent", "--timeout", "--version",
-        "Exit codes: 0 success, 1 error, 2 usage error, 130 cancelled."})
+        "Exit codes: 0 success, 1 error or report not written, 2 usage error, 3 partial report (some "
+        "sections\nfailed), 130 cancelled."})
     EXPECT_NE(help.output.find(text), std::string::npos) << text << "\n" << help.output;
 
   const auto version = RunInventoryProgram({L"--version"});

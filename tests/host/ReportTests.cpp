@@ -2,6 +2,7 @@
 #include "host/Inventory.h"
 #include "host/JsonReport.h"
 #include "host/TextReport.h"
+#include "host/TextTable.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -47,6 +48,7 @@ protected:
   void SetUp() override {
     inventory.collected = SectionSet::All();
     inventory.machine.reset(SampleMachine());
+    inventory.osName = L"Windows 7 Professional Service Pack 1 (build 7601.24544), 64-bit";
     inventory.monitors.Add(new Monitor(1920, 1080, 0, 0, 32, 60));
     inventory.monitors.Add(new Monitor(1280, 1024, 0xFFFFFB00, 0xFFFFFFCE, 16, UnavailableNumber));
     inventory.devices.Add(&device);
@@ -90,6 +92,7 @@ TEST_F(ReportTest, JsonHasEveryKeyInOrderWithUnreadableNumbersAsNull) {
       "processorCount": 2,
       "processorArchitecture": 9,
       "memoryBytes": 17179869184,
+      "osName": "Windows 7 Professional Service Pack 1 (build 7601.24544), 64-bit",
       "os": "Microsoft Windows 7 Professional Service Pack 1 (build 7601)",
       "pcType": "Laptop",
       "languages": {"systemDefault": 1033, "systemDefaultUI": 1031, "userDefault": 1036, "userDefaultUI": 1040}
@@ -136,12 +139,14 @@ TEST_F(ReportTest, MissingMachineAndPartsAreNull) {
   EXPECT_EQ(Section("Machine"), "Machine\n  unavailable\n");
 
   inventory.machine.reset(new MachineInfo(nullptr, nullptr, nullptr, nullptr, nullptr));
+  inventory.osName.clear();
   const Json expected =
       Json::parse(R"({"processors": [], "processorCount": null, "processorArchitecture": null,
-    "memoryBytes": null, "os": null, "pcType": null, "languages": null})");
+    "memoryBytes": null, "osName": null, "os": null, "pcType": null, "languages": null})");
   EXPECT_EQ(Json::parse(JsonReport(inventory))["machine"], expected);
   EXPECT_EQ(Section("Machine"), "Machine\n"
                                 "  PC type           unavailable\n"
+                                "  Windows           unavailable\n"
                                 "  Operating system  unavailable\n"
                                 "  Memory            unavailable\n"
                                 "  Processors        unavailable\n"
@@ -153,6 +158,7 @@ TEST_F(ReportTest, TextMachineSection) {
   EXPECT_EQ(Section("Machine"),
             "Machine\n"
             "  PC type             Laptop\n"
+            "  Windows             Windows 7 Professional Service Pack 1 (build 7601.24544), 64-bit\n"
             "  Operating system    Microsoft Windows 7 Professional Service Pack 1 (build 7601)\n"
             "  Memory              16.0 GiB (17179869184 bytes)\n"
             "  Processors          2\n"
@@ -239,4 +245,28 @@ TEST_F(ReportTest, TextHoldsOnlyTheCollectedSections) {
   inventory.collected = SectionSet::None();
   inventory.collected.Add(Section::Documents);
   EXPECT_EQ(TextReport(inventory), Section("User documents (3 types, 5 documents)"));
+}
+
+// Names as installers may write them: the text report shows them cut and escaped, one row each;
+// the JSON keeps them whole and exact.
+TEST_F(ReportTest, HostileNamesCutInTheTextExactInTheJson) {
+  const std::wstring huge(512000, L'h');
+  const std::wstring control = L"Evil\r\nFake row\x1B[2J\a";
+  inventory.applications.Clear();
+  inventory.applications.Add(new ApplicationInfo(huge.c_str(), huge.c_str(), L"", L""));
+  inventory.applications.Add(new ApplicationInfo(control.c_str(), control.c_str(), L"", L""));
+  const std::string text = TextReport(inventory);
+  EXPECT_LT(text.size(), 20000u);
+  EXPECT_EQ(text.find('\x1B'), std::string::npos);
+  EXPECT_EQ(text.find('\a'), std::string::npos);
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_NE(text.find("\n  Evil\\r\\nFake row\\x1B[2J\\x07\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n  " + std::string(TextTable::MaxCellWidth - 1, 'h') + TextTable::CutMark + "\n"),
+            std::string::npos);
+
+  const Json json = Json::parse(JsonReport(inventory));
+  std::vector<std::string> names;
+  for (const Json& application : json["applications"])
+    names.push_back(application["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{std::string(512000, 'h'), "Evil\r\nFake row\x1B[2J\a"}));
 }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <windows.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -188,42 +189,119 @@ TEST_F(RunInventoryTest, ATimeoutDuringTheLastCollectorLeavesTheCompleteReport) 
   EXPECT_EQ(result.out.rfind("Machine\n", 0), 0u);
 }
 
-TEST_F(RunInventoryTest, ProviderFailuresGiveTheirMessageAndHResult) {
+// A failed section does not take the report down: the others are printed, the failed one is named
+// with its message and HRESULT, and the exit code says the report is partial.
+TEST_F(RunInventoryTest, AFailedSectionLeavesAPartialReport) {
   provider.onCollect = [](const std::string& collector) {
     if (collector == "recent")
       throw Tavrin::Native::Win32Exception(2ul, L"DataProvider::CollectRecentDocumentsInfo");
+    if (collector == "machine") // one processor key too many
+      throw Tavrin::Native::PreconditionException(
+          L"DataProvider::CollectMachineInfo (nbProcessorsFromRegistry != nbProcessorsFromSystem)");
   };
-  const RunResult result = Run();
-  EXPECT_EQ(result.exitCode, ExitFailure);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err.rfind("inventory: error: DataProvider::CollectRecentDocumentsInfo - ", 0), 0u)
-      << result.err;
-  EXPECT_NE(result.err.find("(code=0x00000002) (HRESULT 0x80070002)\n"), std::string::npos) << result.err;
+  const RunResult text = Run();
+  EXPECT_EQ(text.exitCode, ExitPartial);
+  EXPECT_EQ(text.out.rfind("Machine\n"
+                           "  error: DataProvider::CollectMachineInfo (nbProcessorsFromRegistry != "
+                           "nbProcessorsFromSystem) (HRESULT 0x00000000)\n"
+                           "\n"
+                           "Monitors (1)\n",
+                           0),
+            0u)
+      << text.out;
+  EXPECT_NE(text.out.find("\nRecent documents\n"
+                          "  error: DataProvider::CollectRecentDocumentsInfo - File not found. "
+                          "(code=0x00000002) (HRESULT 0x80070002)\n"
+                          "\nUser documents (1 type, 2 documents)\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_EQ(text.err.rfind("inventory: error: machine information: DataProvider::CollectMachineInfo "
+                           "(nbProcessorsFromRegistry != nbProcessorsFromSystem) (HRESULT 0x00000000)\n"
+                           "inventory: error: recent documents: DataProvider::CollectRecentDocumentsInfo - ",
+                           0),
+            0u)
+      << text.err;
+  EXPECT_NE(text.err.find("(code=0x00000002) (HRESULT 0x80070002)\n"), std::string::npos) << text.err;
+
+  options.json = true;
+  const RunResult json = Run();
+  EXPECT_EQ(json.exitCode, ExitPartial);
+  const nlohmann::ordered_json report = nlohmann::ordered_json::parse(json.out);
+  std::vector<std::string> keys;
+  for (const auto& item : report.items())
+    keys.push_back(item.key());
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"monitors", "devices", "applications", "userDocuments", "errors"}));
+  EXPECT_EQ(
+      report["errors"]["machine"],
+      (nlohmann::ordered_json{{"message", "DataProvider::CollectMachineInfo (nbProcessorsFromRegistry != "
+                                          "nbProcessorsFromSystem)"},
+                              {"code", "0x00000000"}}));
+  EXPECT_EQ(report["errors"]["recentDocuments"]["code"], "0x80070002");
+  EXPECT_EQ(report["errors"]["recentDocuments"]["message"].get<std::string>().rfind(
+                "DataProvider::CollectRecentDocumentsInfo - ", 0),
+            0u);
+  EXPECT_EQ(report["errors"].size(), 2u);
   EXPECT_EQ(LiveObjects(), before);
 }
 
-TEST_F(RunInventoryTest, OtherFailuresToo) {
+// When every section fails there is no report: exit code 1 and one line per section.
+TEST_F(RunInventoryTest, EverySectionFailedIsAnError) {
   const struct {
     std::function<void()> fail;
     std::string err;
+    const char* code; // in the JSON errors, null without one
   } cases[] = {
       {[] {
          throw Tavrin::Native::PreconditionException(
              L"DataProvider::CollectMachineInfo (GlobalMemoryStatusEx() failed)");
        },
-       "inventory: error: DataProvider::CollectMachineInfo (GlobalMemoryStatusEx() failed) (HRESULT "
-       "0x00000000)\n"},
-      {[] { throw Tavrin::Native::Exception(); }, "inventory: error: (no message) (HRESULT 0x00000000)\n"},
-      {[] { throw std::bad_alloc(); }, "inventory: error: std::bad_alloc\n"},
-      {[] { throw 42; }, "inventory: error: unknown failure\n"},
+       "DataProvider::CollectMachineInfo (GlobalMemoryStatusEx() failed) (HRESULT 0x00000000)", "0x00000000"},
+      {[] { throw Tavrin::Native::Exception(); }, "(no message) (HRESULT 0x00000000)", "0x00000000"},
+      {[] { throw std::bad_alloc(); }, "std::bad_alloc", nullptr},
+      {[] { throw 42; }, "unknown failure", nullptr},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
     provider.onCollect = [&](const std::string&) { c.fail(); };
+    options.sections = SectionSet::All();
     const RunResult result = Run();
     EXPECT_EQ(result.exitCode, ExitFailure);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, c.err);
+    std::string expected;
+    for (const char* section : {"machine information", "monitors", "connected devices",
+                                "installed applications", "recent documents", "user documents"})
+      expected += "inventory: error: " + std::string(section) + ": " + c.err + "\n";
+    EXPECT_EQ(result.err, expected);
+
+    // One failed section beside one that succeeds: the JSON names it.
+    options.sections = Only({Section::Machine, Section::Monitors});
+    provider.onCollect = [&](const std::string& collector) {
+      if (collector == "machine")
+        c.fail();
+    };
+    options.json = true;
+    const RunResult partial = Run();
+    options.json = false;
+    EXPECT_EQ(partial.exitCode, ExitPartial);
+    const nlohmann::json report = nlohmann::json::parse(partial.out);
+    EXPECT_EQ(report["errors"]["machine"]["code"], c.code ? nlohmann::json(c.code) : nlohmann::json(nullptr));
   }
+  EXPECT_EQ(LiveObjects(), before);
+}
+
+// A documents folder set by the host that cannot be searched fails its section; it is not
+// reported as a folder without documents.
+TEST_F(RunInventoryTest, ADocumentsFolderBeyondThePathLengthFailsItsSection) {
+  options.documentsFolder = L"C:\\" + std::wstring(300, L'd');
+  options.sections = Only({Section::Monitors, Section::Documents});
+  const RunResult result = Run();
+  EXPECT_EQ(result.exitCode, ExitPartial);
+  EXPECT_EQ(provider.calls, (Calls{"monitors"})); // the collector was not asked
+  EXPECT_NE(result.out.find("User documents\n  error: the documents folder's path is too long to search - "),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.err.find("(HRESULT 0x800700CE)\n"), std::string::npos) << result.err;
 }
 
 TEST_F(RunInventoryTest, NoMachineInformationIsReportedAsUnavailable) {

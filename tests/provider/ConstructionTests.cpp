@@ -1,6 +1,8 @@
 #include "RecordingDeviceManager.h"
 
+#include "model/QevConfiguration.h"
 #include "provider/DataProvider.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestDevice.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +75,19 @@ TEST(DataProviderConstruction, CopiesShareManagerAndCallback) {
   other.CollectConnectedDevices(devices);
   EXPECT_EQ(second.calls, (Calls{"SetPCType", "IsMonitoringEnabled"})); // never asked again
   EXPECT_EQ(first.calls.size(), 4u);
-  EXPECT_EQ(callbackCalls, 0); // no collector here polls
+
+  // The copies poll the original's callback: a walk over a folder of one file polls three times
+  // (".", ".." and the file).
+  TestSupport::TempFolder folder(L"Copies");
+  folder.AddFile(L"one.txt");
+  QevConfiguration::SetMyDocumentsPath(folder.Path().c_str());
+  DocumentTypeInfoCollection documents;
+  callbackCalls = 0;
+  copy.CollectUserDocumentsInfo(documents);
+  EXPECT_EQ(callbackCalls, 3);
+  other.CollectUserDocumentsInfo(documents);
+  EXPECT_EQ(callbackCalls, 6);
+  QevConfiguration::SetMyDocumentsPath(L"");
 }
 
 TEST(CollectConnectedDevices, ReplacesTheListAndDeletesNoDevice) {

@@ -158,8 +158,9 @@ private:
 };
 
 // Trees deeper than the platform's path length, walked with the current directory inside them:
-// only the folders whose search pattern (folder, backslash, "*") fits in 259 characters are
-// searched, nothing outside the documents folder is counted, and the walk ends.
+// only the folders a path can hold (a drive of 2 characters and a directory of at most 255, so
+// that the search pattern, the folder and "*", fits in 259) are searched, nothing outside the
+// documents folder is counted, and the walk ends.
 TEST_F(Documents, DeepTreesStopAtThePathLengthAndStayInside) {
   struct Case {
     const char* what;
@@ -177,7 +178,7 @@ TEST_F(Documents, DeepTreesStopAtThePathLengthAndStayInside) {
     for (int level = 0; level <= c.levels; ++level) {
       const std::wstring folder = tree.Path() + L"\\" + relative; // ends in a backslash
       tree.AddFile(relative + L"f.lvl");
-      if (folder.size() + 1 <= 259) {
+      if (folder.size() <= 2 + 255) {
         ++searchable;
         deepestReachable = folder;
       }

@@ -26,14 +26,18 @@ TEST(FolderOnWalk, FoldersOnThePathByIdentity) {
   const CString root = CString(folder.Path().c_str()) + L"\\";
   const CString sub = CString(folder.AddFolder(L"sub").c_str()) + L"\\";
   const CString other = CString(folder.AddFolder(L"other").c_str()) + L"\\";
-  EXPECT_FALSE(FolderOnWalk::IsOnWalk(root));
+  FolderTrail trail;
+  EXPECT_FALSE(trail.IsOnWalk(root));
   {
-    FolderOnWalk rootLevel(root);
-    FolderOnWalk subLevel(sub);
-    EXPECT_TRUE(FolderOnWalk::IsOnWalk(sub + L"..\\sub\\")); // another text, the same folder
-    EXPECT_TRUE(FolderOnWalk::IsOnWalk(sub + L"..\\"));
-    EXPECT_FALSE(FolderOnWalk::IsOnWalk(other));
-    EXPECT_FALSE(FolderOnWalk::IsOnWalk(root + L"missing\\"));
+    FolderOnWalk rootLevel(trail, root);
+    FolderOnWalk subLevel(trail, sub);
+    EXPECT_TRUE(trail.IsOnWalk(sub + L"..\\sub\\")); // another text, the same folder
+    EXPECT_TRUE(trail.IsOnWalk(sub + L"..\\"));
+    EXPECT_FALSE(trail.IsOnWalk(other));
+    EXPECT_FALSE(trail.IsOnWalk(root + L"missing\\"));
+    // Another walk's trail holds none of them.
+    FolderTrail another;
+    EXPECT_FALSE(another.IsOnWalk(sub));
   }
-  EXPECT_FALSE(FolderOnWalk::IsOnWalk(sub)); // leaving the levels took them off the path
+  EXPECT_FALSE(trail.IsOnWalk(sub)); // leaving the levels took them off the path
 }

@@ -5,14 +5,14 @@
 
 #include "native/system/OSVersionRecord.h"
 
+#include "tests/support/PlatformRecord.h"
 #include "tests/support/TempFolder.h"
 
 #include <string>
 #include <vector>
 
 using Tavrin::Native::NRegistryKey;
-using Tavrin::Native::OSVersionRecord;
-using Tavrin::Native::OSVersionSnapshot;
+using TestSupport::RecordOfPlatform;
 using TestSupport::RegistryOverride;
 
 namespace RegistryTests {
@@ -91,14 +91,6 @@ struct RestoreKeyRecorder : ImportSpy {
   LONG answer = ERROR_SUCCESS;
   static inline RestoreKeyRecorder* active = nullptr;
 };
-
-OSVersionRecord RecordOfPlatform(unsigned long platformId) {
-  OSVersionSnapshot snapshot;
-  snapshot.majorVersion = platformId == 1 ? 4 : 5;
-  snapshot.minorVersion = platformId == 1 ? 10 : 1;
-  snapshot.platformId = platformId;
-  return OSVersionRecord(snapshot);
-}
 
 // A branch three levels deep with values on every level, beside a sibling that must survive.
 void MakeDeepBranch() {

@@ -107,23 +107,29 @@ TEST_F(ValueTest, QueryStringRefusesOtherTypesAndMissingValues) {
   EXPECT_EQ(key.GetString(L"Missing"), L"");
 }
 
+// A text that fits the usual buffer is read in one call; a longer one is read again into a buffer
+// of the size the first call told, and read once more when it grew meanwhile.
 TEST_F(ValueTest, QueryStringWhenTheValueChangesBeforeTheRead) {
+  const std::wstring longText(400, L'a');
   struct Case {
     const char* what;
     std::function<void()> change;
     bool read;
     std::wstring text;
+    int calls;
   };
   const Case cases[] = {
-      {"removed", [] { RegistryOverride::DeleteValue(HKEY_LOCAL_MACHINE, Path, L"Text"); }, false, L""},
+      {"removed", [] { RegistryOverride::DeleteValue(HKEY_LOCAL_MACHINE, Path, L"Text"); }, false, L"", 2},
       {"grown",
-       [] { RegistryOverride::SetString(HKEY_LOCAL_MACHINE, Path, L"Text", std::wstring(100, 'g')); }, false,
-       L""},
-      {"shrunk", [] { RegistryOverride::SetString(HKEY_LOCAL_MACHINE, Path, L"Text", L"x"); }, true, L"x"},
+       [] { RegistryOverride::SetString(HKEY_LOCAL_MACHINE, Path, L"Text", std::wstring(600, 'g')); }, true,
+       std::wstring(600, 'g'), 3},
+      {"shrunk", [] { RegistryOverride::SetString(HKEY_LOCAL_MACHINE, Path, L"Text", L"x"); }, true, L"x", 2},
+      {"no longer text", [] { RegistryOverride::SetDword(HKEY_LOCAL_MACHINE, Path, L"Text", 7); }, false, L"",
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RegistryOverride::SetString(HKEY_LOCAL_MACHINE, Path, L"Text", L"abcdef");
+    RegistryOverride::SetString(HKEY_LOCAL_MACHINE, Path, L"Text", longText);
     QueryValueSpy spy;
     spy.before = [&](int call) {
       if (call == 2)
@@ -131,9 +137,16 @@ TEST_F(ValueTest, QueryStringWhenTheValueChangesBeforeTheRead) {
     };
     std::wstring text = L"old content";
     EXPECT_EQ(key.QueryString(L"Text", text), c.read);
-    EXPECT_EQ(spy.calls, 2);
+    EXPECT_EQ(spy.calls, c.calls);
     EXPECT_EQ(text, c.text);
   }
+
+  RegistryOverride::SetString(HKEY_LOCAL_MACHINE, Path, L"Text", L"short");
+  QueryValueSpy spy;
+  std::wstring text;
+  EXPECT_TRUE(key.QueryString(L"Text", text));
+  EXPECT_EQ(text, L"short");
+  EXPECT_EQ(spy.calls, 1);
 }
 
 TEST_F(ValueTest, QueryValueReadsAnyType) {
@@ -167,7 +180,8 @@ TEST_F(ValueTest, QueryValueReadsAnyType) {
 }
 
 TEST_F(ValueTest, QueryValueWhenTheValueChangesBeforeTheRead) {
-  RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, Path, L"Data", REG_BINARY, {1, 2, 3, 4});
+  const std::vector<BYTE> large(600, 3);
+  RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, Path, L"Data", REG_BINARY, large);
   QueryValueSpy spy;
   spy.before = [](int call) {
     if (call == 2)
@@ -176,16 +190,38 @@ TEST_F(ValueTest, QueryValueWhenTheValueChangesBeforeTheRead) {
   NRegistryValue value;
   ASSERT_TRUE(key.QueryValue(L"Data", value));
   EXPECT_TRUE(value == Value(REG_BINARY, {7, 8})); // only the bytes read
+  EXPECT_EQ(spy.calls, 2);
 
+  // Grown once: read again with the new size.
+  RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, Path, L"Data", REG_BINARY, large);
   spy.calls = 0;
   spy.before = [](int call) {
     if (call == 2)
-      RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, Path, L"Data", REG_BINARY, std::vector<BYTE>(50, 1));
+      RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, Path, L"Data", REG_BINARY, std::vector<BYTE>(800, 1));
+  };
+  ASSERT_TRUE(key.QueryValue(L"Data", value));
+  EXPECT_TRUE(value == Value(REG_BINARY, std::vector<BYTE>(800, 1)));
+  EXPECT_EQ(spy.calls, 3);
+
+  // Growing at every read: given up after a few, with the value cleared.
+  spy.calls = 0;
+  spy.before = [](int call) {
+    RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, Path, L"Data", REG_BINARY,
+                             std::vector<BYTE>(static_cast<size_t>(1000 * call), 1));
   };
   EXPECT_FALSE(key.QueryValue(L"Data", value));
   EXPECT_EQ(value.Type(), 0u);
   EXPECT_EQ(value.Data(), nullptr);
   EXPECT_EQ(value.Size(), 0u);
+  EXPECT_EQ(key.LastError(), ERROR_MORE_DATA);
+
+  // A value that fits the usual buffer takes one call.
+  RegistryOverride::SetRaw(HKEY_LOCAL_MACHINE, Path, L"Data", REG_BINARY, {1, 2, 3});
+  spy.calls = 0;
+  spy.before = nullptr;
+  ASSERT_TRUE(key.QueryValue(L"Data", value));
+  EXPECT_TRUE(value == Value(REG_BINARY, {1, 2, 3}));
+  EXPECT_EQ(spy.calls, 1);
 }
 
 TEST_F(ValueTest, SettersWriteExactBytes) {

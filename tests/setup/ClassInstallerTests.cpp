@@ -11,8 +11,10 @@
 #include "native/setup/NDiDevices.h"
 #include "native/system/OSVersionRecord.h"
 
+#include "tests/support/PlatformRecord.h"
 #include "tests/support/SetupApiOverride.h"
 #include "tests/support/TestDevice.h"
+#include "tests/support/ThrownCode.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +24,10 @@
 
 using namespace Tavrin::Native;
 using TestSupport::BatteryClass;
+using TestSupport::RecordOfPlatform;
 using TestSupport::SetupApiOverride;
 using TestSupport::TestDevice;
+using TestSupport::ThrownCode;
 
 namespace {
 
@@ -89,16 +93,6 @@ public:
   }
 };
 
-// The exception code of an operation that must throw one of the library's exceptions, or 0.
-template <class Operation> long ThrownCode(Operation operation) {
-  try {
-    operation();
-  } catch (const Exception& e) {
-    return e.code;
-  }
-  return 0;
-}
-
 // A battery of the test prefix, opened into a set of the test's own.
 struct OpenedDevice {
   explicit OpenedDevice(const wchar_t* hardwareId = L"TAVRIN\\CLASSINSTALLER")
@@ -123,14 +117,6 @@ struct OpenedDevice {
 bool DeviceIsRegistered(const std::wstring& instanceId) {
   NRefPtr<NDiDevices> set = new NDiDevices(&BatteryClass, DIGCF_PRESENT, nullptr, nullptr);
   return set->IndexOf(instanceId.c_str()) != NDiDevices::NotFound;
-}
-
-OSVersionRecord RecordOfPlatform(unsigned long platformId) {
-  OSVersionSnapshot snapshot;
-  snapshot.majorVersion = platformId == 1 ? 4 : 5;
-  snapshot.minorVersion = platformId == 1 ? 10 : 1;
-  snapshot.platformId = platformId;
-  return OSVersionRecord(snapshot);
 }
 
 TEST(ClassInstallParams, RecordsKnowTheirSizeAndFunction) {

@@ -94,8 +94,9 @@ TEST(NDiDevicesOpen, OpensByIdInAnyCaseAndFindsTheDeviceAgain) {
 
   EXPECT_EQ(set->IndexOf(Lower(battery.InstanceId()).c_str()), 0u);
   EXPECT_EQ(set->IndexOf(L"ROOT\\BATTERY\\9999"), NDiDevices::NotFound);
+  EXPECT_EQ(set->IndexOf(static_cast<const wchar_t*>(nullptr)), NDiDevices::NotFound);
   EXPECT_EQ(set->IndexOf(*device->Data()), 0u);
-  SP_DEVINFO_DATA unknown{};
+  alignas(8) SP_DEVINFO_DATA unknown{};
   unknown.cbSize = sizeof(unknown);
   unknown.DevInst = device->Data()->DevInst + 1000;
   EXPECT_EQ(set->IndexOf(unknown), NDiDevices::NotFound);

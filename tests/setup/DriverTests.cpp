@@ -19,6 +19,7 @@
 #include "tests/support/SetupApiOverride.h"
 #include "tests/support/TestDevice.h"
 #include "tests/support/TestInf.h"
+#include "tests/support/ThrownCode.h"
 
 #include <gtest/gtest.h>
 
@@ -34,19 +35,11 @@ using TestSupport::RegistryOverride;
 using TestSupport::SetupApiOverride;
 using TestSupport::TestDevice;
 using TestSupport::TestInf;
+using TestSupport::ThrownCode;
 
 namespace {
 
 const wchar_t Description[] = L"Tavrin Test Battery";
-
-template <class Operation> long ThrownCode(Operation operation) {
-  try {
-    operation();
-  } catch (const Exception& e) {
-    return e.code;
-  }
-  return 0;
-}
 
 // A battery with the hardware ids, opened into a set of the test's own, that finds its drivers in
 // one INF.
@@ -508,6 +501,10 @@ TEST(NDiDriverDetail, UnterminatedTextsAndIdsOutsideTheRecordAreNotReadPastIt) {
       {ERROR_INSUFFICIENT_BUFFER, false, 0xE0000203, static_cast<long>(0x800F0203)},
       {ERROR_INSUFFICIENT_BUFFER, false, ERROR_SUCCESS, static_cast<long>(E_FAIL)},
   };
+  // A size no record has is refused before anything is allocated.
+  crafted = CraftedDetail();
+  crafted.required = 0xFFFFFFFF;
+  EXPECT_EQ(ThrownCode([&] { driver->Detail(); }), static_cast<long>(0x8007000D));
   for (const Failure& f : failures) {
     SCOPED_TRACE(f.code);
     crafted = CraftedDetail();
@@ -602,6 +599,11 @@ protected:
     return record;
   }
 
+  // The four remembered texts, in the order Record takes them.
+  static std::vector<std::wstring> Fields(const NDiRegDriver& record) {
+    return {record.driverDesc, record.infPath, record.infSection, record.matchingDeviceId};
+  }
+
   RegistryOverride registry;
 };
 
@@ -618,10 +620,7 @@ TEST_F(RegDriverTest, SaveWritesTheMatchingIdOnlyWhenThereIsOne) {
   ASSERT_TRUE(Record(L"Desc", L"oem3.inf", L"Install", L"PCI\\VEN_1")->Save(root, L"Drivers\\0001"));
   NDiRegDriver loaded;
   EXPECT_TRUE(loaded.Load(root, L"Drivers\\0001"));
-  EXPECT_EQ(loaded.driverDesc, L"Desc");
-  EXPECT_EQ(loaded.infPath, L"oem3.inf");
-  EXPECT_EQ(loaded.infSection, L"Install");
-  EXPECT_EQ(loaded.matchingDeviceId, L"PCI\\VEN_1");
+  EXPECT_EQ(Fields(loaded), (std::vector<std::wstring>{L"Desc", L"oem3.inf", L"Install", L"PCI\\VEN_1"}));
 
   // A key that cannot be created is reported.
   EXPECT_FALSE(Record(L"Desc", L"oem3.inf", L"Install", L"")->Save(NRegistryKey::NoKey, L"Drivers\\0002"));
@@ -634,10 +633,7 @@ TEST_F(RegDriverTest, LoadNeedsTheInfFileAndSection) {
   RegistryOverride::SetString(root, L"Drivers\\NoSection", L"MatchingDeviceId", L"ID");
   NDiRegDriver loaded;
   EXPECT_FALSE(loaded.Load(root, L"Drivers\\NoSection"));
-  EXPECT_EQ(loaded.driverDesc, L"Desc");
-  EXPECT_EQ(loaded.infPath, L"oem3.inf");
-  EXPECT_EQ(loaded.infSection, L"");
-  EXPECT_EQ(loaded.matchingDeviceId, L"ID");
+  EXPECT_EQ(Fields(loaded), (std::vector<std::wstring>{L"Desc", L"oem3.inf", L"", L"ID"}));
   NRefPtr<NDiRegDriver> missing = Record(L"kept", L"kept", L"kept", L"kept");
   EXPECT_FALSE(missing->Load(root, L"Drivers\\Missing"));
   EXPECT_EQ(missing->driverDesc, L"kept");

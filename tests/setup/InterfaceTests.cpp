@@ -126,6 +126,7 @@ TEST_F(Interfaces, IndexOfInterfaceFindsAPathInAnyCase) {
     EXPECT_EQ(set->IndexOfInterface(*set->Interface(index, nullptr, nullptr)->Detail()), index);
   }
   EXPECT_EQ(set->IndexOfInterface(L"\\\\?\\root#battery#9999#nothing"), NDiDevices::NotFound);
+  EXPECT_EQ(set->IndexOfInterface(static_cast<const wchar_t*>(nullptr)), NDiDevices::NotFound);
 }
 
 TEST_F(Interfaces, KeyAndDeviceThroughTheRegistry) {
@@ -173,6 +174,16 @@ TEST(InterfaceSets, WithoutInterfacesOrWithoutClass) {
 
   NRefPtr<NDiDevices> plain(new NDiDevices(&BatteryClass, DIGCF_PRESENT, nullptr, nullptr));
   EXPECT_EQ(SetupApiCode([&] { plain->Interface(0, nullptr, nullptr); }), static_cast<long>(0x800F0200));
+}
+
+TEST_F(Interfaces, OpenInterfaceFailureIsNeverSuccess) {
+  // The test prefix's platform cannot open interfaces by path: whatever it answers, the failure
+  // keeps a failure code.
+  NRefPtr<NDiDevices> set = InterfaceSet(TestInterface);
+  const std::wstring path = set->Interface(0, nullptr, nullptr)->Detail()->DevicePath();
+  NRefPtr<NDiDevices> other = InterfaceSet(TestInterface);
+  const long code = SetupApiCode([&] { other->OpenInterface(path.c_str()); });
+  EXPECT_LT(code, 0) << std::hex << code;
 }
 
 TEST(InterfaceSets, DetailOfAnInterfaceNotInTheSetThrows) {

@@ -29,6 +29,16 @@ struct Answer {
   DWORD error;
 };
 
+// Gives a scripted call's answer: value through out on success, the last error on failure.
+template <class T> BOOL Reply(const Answer& answer, T* out, const T& value) {
+  if (!answer.succeeds) {
+    SetLastError(answer.error);
+    return FALSE;
+  }
+  *out = value;
+  return TRUE;
+}
+
 // SetupDiGetDeviceInfoListClass answers with listClass or fails.
 Answer listClassAnswer;
 GUID listClass;
@@ -36,57 +46,37 @@ int listClassCalls;
 
 BOOL WINAPI ScriptedListClass(HDEVINFO, LPGUID classGuid) {
   ++listClassCalls;
-  if (!listClassAnswer.succeeds) {
-    SetLastError(listClassAnswer.error);
-    return FALSE;
-  }
-  *classGuid = listClass;
-  return TRUE;
+  return Reply(listClassAnswer, classGuid, listClass);
 }
 
 // SetupDiGetSelectedDevice answers with a copy of selected or fails.
 Answer selectedAnswer;
-SP_DEVINFO_DATA selected;
+alignas(8) SP_DEVINFO_DATA selected;
 
 BOOL WINAPI ScriptedSelectedDevice(HDEVINFO, PSP_DEVINFO_DATA data) {
-  if (!selectedAnswer.succeeds) {
-    SetLastError(selectedAnswer.error);
-    return FALSE;
-  }
-  *data = selected;
-  return TRUE;
+  return Reply(selectedAnswer, data, selected);
 }
 
 // SetupDiGetDeviceInterfaceAlias answers with a copy of alias or fails.
 Answer aliasAnswer;
-SP_DEVICE_INTERFACE_DATA alias;
+alignas(8) SP_DEVICE_INTERFACE_DATA alias;
 GUID aliasClassAsked;
 
 BOOL WINAPI ScriptedInterfaceAlias(HDEVINFO, PSP_DEVICE_INTERFACE_DATA, const GUID* aliasClass,
                                    PSP_DEVICE_INTERFACE_DATA data) {
   aliasClassAsked = *aliasClass;
-  if (!aliasAnswer.succeeds) {
-    SetLastError(aliasAnswer.error);
-    return FALSE;
-  }
-  *data = alias;
-  return TRUE;
+  return Reply(aliasAnswer, data, alias);
 }
 
 // SetupDiOpenDeviceInterfaceW notes the paths asked for, and answers with a copy of opened or
 // fails.
 Answer openAnswer;
-SP_DEVICE_INTERFACE_DATA opened;
+alignas(8) SP_DEVICE_INTERFACE_DATA opened;
 std::vector<std::wstring> openedPaths;
 
 BOOL WINAPI ScriptedOpenInterface(HDEVINFO, PCWSTR devicePath, DWORD, PSP_DEVICE_INTERFACE_DATA data) {
   openedPaths.push_back(devicePath);
-  if (!openAnswer.succeeds) {
-    SetLastError(openAnswer.error);
-    return FALSE;
-  }
-  *data = opened;
-  return TRUE;
+  return Reply(openAnswer, data, opened);
 }
 
 // SetupDiCreateDeviceInfoList for real, noting whether each new set was given a class.

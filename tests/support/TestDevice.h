@@ -1,6 +1,10 @@
 #pragma once
 // A device registered in the test prefix through the Setup API for the length of a test, and
 // removed again when the object goes. Under Wine every registered device counts as present.
+// A program that ends without running the destructor (killed, crashed) leaves its device behind
+// in the prefix; the first test device of each later program removes such leftovers of its kind,
+// so they never reach that program's tests. Test programs that register devices therefore do not
+// run at the same time in one prefix (they would see each other's devices anyway).
 
 #include "native/hardware/SetupClassGuids.h"
 #include "native/setup/NDiDevice.h"
@@ -13,10 +17,15 @@ namespace TestSupport {
 
 inline const GUID& BatteryClass = Tavrin::Native::SetupClass::Battery;
 
+// Removes every device ROOT\<rootName>\NNNN of the class from the prefix; false when one of
+// them cannot be removed.
+bool RemoveTestDevices(const GUID& classGuid, const wchar_t* rootName);
+
 class TestDevice {
 public:
   // Registers ROOT\<rootName>\NNNN (the next free number) in the class, with the hardware ids
-  // (none: the device has no hardware id property).
+  // (none: the device has no hardware id property). The first test device of a class and root
+  // name in this program first removes the devices an earlier program left behind.
   TestDevice(const GUID& classGuid, const wchar_t* rootName, const std::vector<std::wstring>& hardwareIds);
   TestDevice(const GUID& classGuid, const wchar_t* rootName, const wchar_t* hardwareId)
       : TestDevice(classGuid, rootName, std::vector<std::wstring>{hardwareId}) {}

@@ -1,6 +1,6 @@
 // Prints what this library makes of the running Windows version, one "name=value" line each, in
-// UTF-8 on standard output: the display text (or the failure's text), the three version tests,
-// and the module's version record. The test programs run it under Wine's per-program versions.
+// UTF-8 on standard output: the display text (or the failure's text), the product name, the three
+// version tests, and the module's version record. The test programs run it under Wine's per-program versions.
 
 #include "native/core/Exception.h"
 #include "native/system/OSServices.h"
@@ -39,6 +39,7 @@ int main() {
     WriteLine(L"error", e.message);
     exitCode = 1;
   }
+  WriteLine(L"name", OSServices::GetOSProductName());
   WriteLine(L"IsWindowsXP", std::to_wstring(OSServices::IsWindowsXP()));
   WriteLine(L"IsWindowsVista", std::to_wstring(OSServices::IsWindowsVista()));
   WriteLine(L"IsWindowsVista32Bit", std::to_wstring(OSServices::IsWindowsVista32Bit()));

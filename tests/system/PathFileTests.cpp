@@ -4,6 +4,7 @@
 #include "native/core/Exception.h"
 #include "native/core/HResult.h"
 #include "native/core/NUniqueHandle.h"
+#include "native/core/SystemErrorText.h"
 #include "native/system/NPath.h"
 
 #include "tests/support/TempFolder.h"
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+using Tavrin::Native::GetSystemErrorText;
 using Tavrin::Native::HResultFromWin32;
 using Tavrin::Native::NPath;
 using Tavrin::Native::Win32Exception;
@@ -153,8 +155,8 @@ TEST(NPathFiles, ModuleFileNameOfABogusModuleThrows) {
   const long code = ModuleFileNameFailure(reinterpret_cast<HMODULE>(notAModule.data()), &message);
   EXPECT_EQ(code, HResultFromWin32(GetLastError()));
   EXPECT_EQ(code, HResultFromWin32(ERROR_MOD_NOT_FOUND));
-  EXPECT_EQ(message.rfind(L"NPath::ModuleFileName (GetModuleFileNameW() failed) - ", 0), 0u);
-  EXPECT_GT(message.size(), 56u); // the system's text follows
+  EXPECT_EQ(message, GetSystemErrorText(ERROR_MOD_NOT_FOUND)); // the system's text, no prefix
+  EXPECT_FALSE(message.empty());
 
   // A module that was loaded and freed again.
   TempFolder temp;
