@@ -33,7 +33,7 @@ void RemoveTree(const std::wstring& folder) {
 std::wstring ScratchFolder(const wchar_t* kind) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  const std::wstring folder =
+  std::wstring folder =
       std::wstring(temp) + L"TavrinBench-" + kind + L"-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
   RemoveTree(folder);
   if (!CreateDirectoryW(folder.c_str(), nullptr))

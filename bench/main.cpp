@@ -21,6 +21,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <functional>
@@ -174,6 +175,7 @@ Measured MeasureSize(const Sizes& sizes) {
     // Filling a collection, as many items as documents: the data model's against a bare list and
     // hash index of the same items.
     std::vector<CString> keys;
+    keys.reserve(static_cast<std::size_t>(std::max(sizes.files, 0)));
     for (int i = 0; i < sizes.files; ++i)
       keys.push_back(CString(L".t" + std::to_wstring(i)));
     int filled = 0;
@@ -262,7 +264,7 @@ DWORD RunChild(const std::wstring& arguments) {
   return code;
 }
 
-int Scaled(int size, double scale) { return std::max(1, static_cast<int>(size * scale + 0.5)); }
+int Scaled(int size, double scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
 
 std::wstring ChildArguments(const Sizes& sizes, double scale, const std::wstring& resultPath) {
   const int files = Scaled(sizes.files, scale);

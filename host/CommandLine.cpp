@@ -79,9 +79,11 @@ CommandLine ParseCommandLine(int argc, const wchar_t* const* argv) {
 
   // CLI11 reads narrow texts: hand it the arguments as UTF-8.
   std::vector<std::string> texts;
+  texts.reserve(static_cast<std::size_t>(argc > 0 ? argc : 0));
   for (int i = 0; i < argc; ++i)
     texts.push_back(ToUtf8(argv[i]));
   std::vector<const char*> pointers;
+  pointers.reserve(texts.size());
   for (const std::string& text : texts)
     pointers.push_back(text.c_str());
 

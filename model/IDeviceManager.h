@@ -11,7 +11,7 @@ class PCTypeInfo;
 
 class IDeviceManager {
 public:
-  virtual ~IDeviceManager() {}
+  virtual ~IDeviceManager() = default;
   // Builds the device manager's list of devices; answers whether it could.
   virtual bool Initialize() = 0;
   // Releases the devices it holds.

@@ -20,7 +20,8 @@ class LiveToken {
 public:
   explicit LiveToken(LiveCounter& counter) : counter(&counter) { ++counter.live; }
   LiveToken(const LiveToken& other) : counter(other.counter) { ++counter->live; }
-  LiveToken& operator=(const LiveToken&) { return *this; }
+  // Assigning changes no count: both tokens go on counting one object each.
+  LiveToken& operator=(const LiveToken&) { return *this; } // NOLINT(bugprone-unhandled-self-assignment)
   ~LiveToken() { --counter->live; }
 
 private:

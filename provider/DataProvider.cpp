@@ -19,17 +19,10 @@ DataProvider::DataProvider(IDeviceManager* deviceManager)
     m_deviceManager->StartMonitoring();
 }
 
-DataProvider::DataProvider(const DataProvider& other)
-    : IDataProvider(other), m_deviceManager(other.m_deviceManager), m_cancelCallback(other.m_cancelCallback) {
-}
+DataProvider::DataProvider(const DataProvider& other) = default;
 
 DataProvider::~DataProvider() = default;
 
-DataProvider& DataProvider::operator=(const DataProvider& other) {
-  IDataProvider::operator=(other);
-  m_deviceManager = other.m_deviceManager;
-  m_cancelCallback = other.m_cancelCallback;
-  return *this;
-}
+DataProvider& DataProvider::operator=(const DataProvider& other) = default;
 
 void DataProvider::SetCancelCallback(void (*callback)()) { m_cancelCallback = callback; }

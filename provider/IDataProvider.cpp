@@ -2,8 +2,8 @@
 
 IDataProvider::IDataProvider() = default;
 
-IDataProvider::IDataProvider(const IDataProvider&) {}
+IDataProvider::IDataProvider(const IDataProvider&) = default;
 
 IDataProvider::~IDataProvider() = default;
 
-IDataProvider& IDataProvider::operator=(const IDataProvider&) { return *this; }
+IDataProvider& IDataProvider::operator=(const IDataProvider&) = default;

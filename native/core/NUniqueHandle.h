@@ -16,11 +16,11 @@ namespace Native {
 // Handle (a pointer type), Close (called for a non-empty handle only) and the empty value as its
 // bits: 0 for the calls that fail with null, all bits set for those that fail with
 // INVALID_HANDLE_VALUE.
-template <class Handle_, void (*Close_)(Handle_) noexcept, std::uintptr_t EmptyBits = 0>
+template <class HandleType, void (*CloseFunction)(HandleType) noexcept, std::uintptr_t EmptyBits = 0>
 struct NHandleTraits {
-  using Handle = Handle_;
+  using Handle = HandleType;
   static Handle Empty() noexcept { return reinterpret_cast<Handle>(EmptyBits); }
-  static void Close(Handle handle) noexcept { Close_(handle); }
+  static void Close(Handle handle) noexcept { CloseFunction(handle); }
 };
 
 template <class Traits> class NUniqueHandle {

@@ -18,7 +18,7 @@ namespace Native {
 
 class NHardwareTree {
 public:
-  class Node : public tree_node<Node, Node, Node const> {
+  class Node final : public tree_node<Node, Node, Node const> {
   public:
     // The null node (handle 0): no such node.
     Node() = default;
