@@ -75,12 +75,6 @@ MachineInfo* DataProvider::CollectMachineInfo() {
                                          GetUserDefaultLangID(), GetUserDefaultUILanguage()));
   poll();
 
-  MachineInfo* machine = new MachineInfo(parts.cpu.get(), parts.memory.get(), parts.os.get(),
-                                         parts.pcType.get(), parts.languages.get());
-  parts.cpu.release(); // the MachineInfo owns the five parts now
-  parts.memory.release();
-  parts.os.release();
-  parts.pcType.release();
-  parts.languages.release();
-  return machine;
+  // The MachineInfo takes the five parts over; the caller owns it.
+  return HandOffTo<MachineInfo>(parts.cpu, parts.memory, parts.os, parts.pcType, parts.languages).release();
 }
