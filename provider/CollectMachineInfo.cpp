@@ -45,7 +45,7 @@ struct Parts {
 // The parts are held until the MachineInfo takes them over; the exception that ends a collection
 // early goes on unchanged.
 MachineInfo* DataProvider::CollectMachineInfo() {
-  const CancelPoll poll(m_cancelCallback);
+  const CancelPoll poll(cancelCallback);
   Parts parts;
   std::unique_ptr<CpuRegistryInfoCollection> processors(new CpuRegistryInfoCollection);
   std::unique_ptr<_CpuSystemInfo> system(new _CpuSystemInfo{});
