@@ -11,7 +11,7 @@ const CString DataProvider::UninstallSoftwareKeyPath =
 // The machine's entries, then the user's. Under WOW64 the machine's 64-bit view comes before its
 // 32-bit view, so that 64-bit applications are listed too.
 void DataProvider::CollectApplications(ApplicationInfoCollection& applications) {
-  const UninstallReader reader(UninstallSoftwareKeyPath, CancelPoll(m_cancelCallback));
+  const UninstallReader reader(UninstallSoftwareKeyPath, CancelPoll(cancelCallback));
   if (Tavrin::Native::RunsUnderWow64()) {
     reader.Read(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, applications);
     reader.Read(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, applications);
@@ -22,5 +22,5 @@ void DataProvider::CollectApplications(ApplicationInfoCollection& applications) 
 }
 
 void DataProvider::CollectApplicationsInHKEY(HKEY root, ApplicationInfoCollection& applications) {
-  UninstallReader(UninstallSoftwareKeyPath, CancelPoll(m_cancelCallback)).Read(root, 0, applications);
+  UninstallReader(UninstallSoftwareKeyPath, CancelPoll(cancelCallback)).Read(root, 0, applications);
 }

@@ -4,7 +4,7 @@
 // freed: the devices belong to the device manager.
 void DataProvider::CollectConnectedDevices(DeviceCollection& devices) {
   devices.Devices.clear();
-  std::list<DeviceInfo*> connected = m_deviceManager->GetConnectedDevices();
+  std::list<DeviceInfo*> connected = deviceManager->GetConnectedDevices();
   for (DeviceInfo* device : connected)
     devices.Add(device);
 }

@@ -45,7 +45,7 @@ struct Parts {
 // The parts are held until the MachineInfo takes them over; the exception that ends a collection
 // early goes on unchanged.
 MachineInfo* DataProvider::CollectMachineInfo() {
-  const CancelPoll poll(m_cancelCallback);
+  const CancelPoll poll(cancelCallback);
   Parts parts;
   std::unique_ptr<CpuRegistryInfoCollection> processors(new CpuRegistryInfoCollection);
   std::unique_ptr<_CpuSystemInfo> system(new _CpuSystemInfo{});
@@ -75,12 +75,6 @@ MachineInfo* DataProvider::CollectMachineInfo() {
                                          GetUserDefaultLangID(), GetUserDefaultUILanguage()));
   poll();
 
-  MachineInfo* machine = new MachineInfo(parts.cpu.get(), parts.memory.get(), parts.os.get(),
-                                         parts.pcType.get(), parts.languages.get());
-  parts.cpu.release(); // the MachineInfo owns the five parts now
-  parts.memory.release();
-  parts.os.release();
-  parts.pcType.release();
-  parts.languages.release();
-  return machine;
+  // The MachineInfo takes the five parts over; the caller owns it.
+  return HandOffTo<MachineInfo>(parts.cpu, parts.memory, parts.os, parts.pcType, parts.languages).release();
 }

@@ -21,7 +21,7 @@ void DataProvider::CollectRecentDocumentsInfo(DocumentTypeInfoCollection& docume
   const NPath folder(QevConfiguration::GetMyRecentDocumentsPath());
   if (!folder.Exists())
     return;
-  const CancelPoll poll(m_cancelCallback);
+  const CancelPoll poll(cancelCallback);
   DocumentCounter counter(documents);
   LinkResolver resolver;
   CFileFind finder;

@@ -17,5 +17,5 @@ void DataProvider::CollectUserDocumentsInfo(DocumentTypeInfoCollection& document
 
 // The folder (its text ends in a backslash) and every folder below it.
 void DataProvider::CollectUserDocumentsInfo(DocumentTypeInfoCollection& documents, CString folder) {
-  DocumentWalk(documents, CancelPoll(m_cancelCallback)).Walk(folder);
+  DocumentWalk(documents, CancelPoll(cancelCallback)).Walk(folder);
 }

@@ -13,10 +13,10 @@ namespace {
 } // namespace
 
 DataProvider::DataProvider(IDeviceManager* deviceManager)
-    : m_deviceManager(deviceManager), m_cancelCallback(nullptr) {
-  m_deviceManager->SetPCType(GetPCType());
-  if (m_deviceManager->IsMonitoringEnabled())
-    m_deviceManager->StartMonitoring();
+    : deviceManager(deviceManager), cancelCallback(nullptr) {
+  deviceManager->SetPCType(GetPCType());
+  if (deviceManager->IsMonitoringEnabled())
+    deviceManager->StartMonitoring();
 }
 
 DataProvider::DataProvider(const DataProvider& other) = default;
@@ -25,4 +25,4 @@ DataProvider::~DataProvider() = default;
 
 DataProvider& DataProvider::operator=(const DataProvider& other) = default;
 
-void DataProvider::SetCancelCallback(void (*callback)()) { m_cancelCallback = callback; }
+void DataProvider::SetCancelCallback(void (*callback)()) { cancelCallback = callback; }

@@ -32,8 +32,8 @@ private:
   CString GetLinkTargetPath(const wchar_t* linkPath);
   PCTypeInfo* GetPCType();
 
-  IDeviceManager* m_deviceManager;
-  void (*m_cancelCallback)();
+  IDeviceManager* deviceManager;
+  void (*cancelCallback)();
 
   static const CString UninstallSoftwareKeyPath;
 };

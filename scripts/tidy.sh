@@ -28,11 +28,8 @@ cd "$ROOT"
 if [ $# -gt 0 ]; then
   files=("$@")
 else
-  # Left out until they hand their objects over through HandOff (native/core/HandOff.h) instead of
-  # calling unique_ptr::release() for nothing (bugprone-unused-return-value).
-  pending='^provider/(CollectApplications|CollectMachineInfo|FetchCpuInfo)\.cpp$'
   mapfile -t files < <(git ls-files 'native/*.cpp' 'provider/*.cpp' 'model/*.cpp' 'framework/*.cpp' \
-                                    'host/*.cpp' 'bench/*.cpp' | grep -vE "$pending")
+                                    'host/*.cpp' 'bench/*.cpp')
 fi
 log "clang-tidy: ${#files[@]} files"
 set +e
