@@ -8,6 +8,7 @@
 #include "tests/support/PlatformRecord.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -484,6 +485,27 @@ TEST_F(KeyTest, RestoreHandsTheKeyAndFileToThePlatform) {
   EXPECT_EQ(restore.flags, 0u);
   restore.answer = ERROR_FILE_NOT_FOUND;
   EXPECT_FALSE(key.Restore(L"C:\\missing.hive"));
+}
+
+// A listing asks the key's sizes at its first step only: the system finds the longest name by
+// looking at every subkey, so asking at every step would make a listing quadratic.
+TEST_F(KeyTest, AListingAsksTheKeysSizesOnce) {
+  std::vector<std::wstring> names;
+  for (int i = 0; i < 40; ++i) {
+    names.push_back(L"Key" + std::to_wstring(i));
+    RegistryOverride::CreateKey(Root, L"Listed\\" + names.back());
+  }
+  NRegistryKey key(Root, L"Listed", KEY_READ);
+  QueryInfoFailure counter; // passes every call on, counting them
+  std::vector<std::wstring> found;
+  std::wstring name;
+  for (DWORD index = 0; key.NextSubKey(index, name); ++index)
+    found.push_back(name);
+  std::sort(found.begin(), found.end());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(found, names);
+  EXPECT_EQ(counter.calls, 1);
+  EXPECT_EQ(key.LastError(), ERROR_NO_MORE_ITEMS);
 }
 
 } // namespace
