@@ -1,5 +1,8 @@
 #include "Fixtures.h"
 
+#include "native/core/NComPtr.h"
+#include "native/core/NUniqueHandle.h"
+
 #include <objbase.h>
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -7,14 +10,19 @@
 #include <stdexcept>
 #include <vector>
 
+using Tavrin::Native::NComPtr;
+using Tavrin::Native::NFileHandle;
+using Tavrin::Native::NFindHandle;
+using Tavrin::Native::NRegistryKeyHandle;
+
 namespace {
 const wchar_t* const Types[] = {L".doc", L".txt", L".pdf", L".xls", L".jpg"};
 const wchar_t* const UninstallPath = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 void RemoveTree(const std::wstring& folder) {
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE)
+  NFindHandle find(FindFirstFileW((folder + L"*").c_str(), &data));
+  if (!find)
     return;
   do {
     const std::wstring name = data.cFileName;
@@ -24,8 +32,8 @@ void RemoveTree(const std::wstring& folder) {
       RemoveTree(folder + name + L"\\");
     else
       DeleteFileW((folder + name).c_str());
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  } while (FindNextFileW(find.Get(), &data));
+  find.Reset();
   RemoveDirectoryW(folder.c_str());
 }
 
@@ -56,9 +64,10 @@ void SetText(HKEY key, const wchar_t* name, const std::wstring& text) {
 }
 
 void AddEntries(HKEY root, const wchar_t* hive, int entries) {
-  HKEY uninstall = CreateKey(root, UninstallPath);
+  const NRegistryKeyHandle uninstall(CreateKey(root, UninstallPath));
   for (int i = 0; i < entries; ++i) {
-    HKEY entry = CreateKey(uninstall, hive + std::to_wstring(i));
+    const NRegistryKeyHandle owner(CreateKey(uninstall.Get(), hive + std::to_wstring(i)));
+    const HKEY entry = owner.Get();
     SetText(entry, L"DisplayName", L"  Application " + std::to_wstring(i % (entries / 2 + 1)) + L" ");
     SetText(entry, L"Publisher", L"Publisher " + std::to_wstring(i % 7));
     SetText(entry, L"DisplayVersion", L"1." + std::to_wstring(i % 3));
@@ -66,33 +75,25 @@ void AddEntries(HKEY root, const wchar_t* hive, int entries) {
       DWORD one = 1;
       RegSetValueExW(entry, L"SystemComponent", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4);
     }
-    RegCloseKey(entry);
   }
-  RegCloseKey(uninstall);
 }
 
 // Writes a shortcut through the link object's stream form, which (unlike saving it as a file)
 // does not make Wine start its menu builder for every shortcut.
 void WriteShortcut(const std::wstring& linkPath, const std::wstring& target) {
-  IShellLinkW* link = nullptr;
-  IPersistStream* persist = nullptr;
-  IStream* stream = nullptr;
-  HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                    reinterpret_cast<void**>(&link));
+  NComPtr<IShellLinkW> link;
+  NComPtr<IPersistStream> persist;
+  NComPtr<IStream> stream;
+  HRESULT result =
+      CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.PutVoid());
   if (SUCCEEDED(result))
     result = link->SetPath(target.c_str());
   if (SUCCEEDED(result))
-    result = link->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist));
+    result = link->QueryInterface(IID_IPersistStream, persist.PutVoid());
   if (SUCCEEDED(result))
-    result = SHCreateStreamOnFileW(linkPath.c_str(), STGM_CREATE | STGM_WRITE, &stream);
+    result = SHCreateStreamOnFileW(linkPath.c_str(), STGM_CREATE | STGM_WRITE, stream.Put());
   if (SUCCEEDED(result))
-    result = persist->Save(stream, TRUE);
-  if (stream)
-    stream->Release();
-  if (persist)
-    persist->Release();
-  if (link)
-    link->Release();
+    result = persist->Save(stream.Get(), TRUE);
   if (FAILED(result))
     throw std::runtime_error("cannot write a shortcut");
 }
@@ -110,10 +111,9 @@ DocumentTree::DocumentTree(int files, int folders) : root(ScratchFolder(L"docume
   folderCount = static_cast<int>(paths.size());
   for (int i = 0; i < files; ++i) {
     const std::wstring name = paths[i % paths.size()] + L"document" + std::to_wstring(i) + Types[i % 5];
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const NFileHandle file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    if (!file)
       throw std::runtime_error("cannot create a document");
-    CloseHandle(file);
     ++fileCount;
   }
 }

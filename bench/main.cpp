@@ -13,6 +13,7 @@
 
 #include "model/NullDeviceManager.h"
 #include "model/QevConfiguration.h"
+#include "native/core/NUniqueHandle.h"
 #include "provider/DataProvider.h"
 
 #include <windows.h>
@@ -256,11 +257,10 @@ DWORD RunChild(const std::wstring& arguments) {
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(self, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
     return 1;
-  WaitForSingleObject(process.hProcess, INFINITE);
+  const Tavrin::Native::NKernelHandle thread(process.hThread), child(process.hProcess);
+  WaitForSingleObject(child.Get(), INFINITE);
   DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  GetExitCodeProcess(child.Get(), &code);
   return code;
 }
 
