@@ -4,6 +4,7 @@
 #include "model/QevConfiguration.h"
 #include "native/core/Exception.h"
 #include "provider/DataProvider.h"
+#include "tests/support/CurrentDirectory.h"
 #include "tests/support/Shortcut.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnixLink.h"
@@ -137,25 +138,6 @@ TEST_F(Documents, LinkBackIntoTheTreeIsWalkedOnce) {
   provider.CollectUserDocumentsInfo(documents);
   EXPECT_EQ(CountsOf(documents), (Counts{{L".txt", 2}}));
 }
-
-// Sets the process's current directory for the length of a test.
-class CurrentDirectory {
-public:
-  explicit CurrentDirectory(const std::wstring& folder) {
-    wchar_t buffer[MAX_PATH + 1] = L"";
-    GetCurrentDirectoryW(MAX_PATH + 1, buffer);
-    saved = buffer;
-    changed = SetCurrentDirectoryW(folder.c_str()) != FALSE;
-  }
-  ~CurrentDirectory() { SetCurrentDirectoryW(saved.c_str()); }
-  CurrentDirectory(const CurrentDirectory&) = delete;
-  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-
-  bool changed = false;
-
-private:
-  std::wstring saved;
-};
 
 // Trees deeper than the platform's path length, walked with the current directory inside them:
 // only the folders a path can hold (a drive of 2 characters and a directory of at most 255, so

@@ -7,6 +7,7 @@
 #include "native/core/SystemErrorText.h"
 #include "native/system/NPath.h"
 
+#include "tests/support/CurrentDirectory.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
@@ -21,6 +22,7 @@ using Tavrin::Native::GetSystemErrorText;
 using Tavrin::Native::HResultFromWin32;
 using Tavrin::Native::NPath;
 using Tavrin::Native::Win32Exception;
+using TestSupport::CurrentDirectory;
 using TestSupport::TempFolder;
 
 namespace {
@@ -28,25 +30,6 @@ namespace {
 const wchar_t* const TestModuleName = L"PathTestModule.dll";
 
 bool SameText(const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) == 0; }
-
-// Makes a folder the current directory for the length of a test.
-class CurrentDirectory {
-public:
-  explicit CurrentDirectory(const std::wstring& folder) {
-    wchar_t buffer[MAX_PATH + 1] = L"";
-    GetCurrentDirectoryW(MAX_PATH + 1, buffer);
-    saved = buffer;
-    changed = SetCurrentDirectoryW(folder.c_str()) != FALSE;
-  }
-  ~CurrentDirectory() { SetCurrentDirectoryW(saved.c_str()); }
-  CurrentDirectory(const CurrentDirectory&) = delete;
-  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-
-  bool changed = false;
-
-private:
-  std::wstring saved;
-};
 
 using Library = Tavrin::Native::NModuleHandle;
 
