@@ -15,27 +15,12 @@ using TestSupport::BatteryClass;
 using TestSupport::ProgramBeside;
 using TestSupport::RemoveTestDevices;
 using TestSupport::TestDevice;
+using TestSupport::TestDeviceIds;
 
 namespace {
 
-// The instance ids of the class's devices under ROOT\<rootName>.
-std::vector<std::wstring> DevicesOf(const wchar_t* rootName) {
-  std::vector<std::wstring> ids;
-  const HDEVINFO set = SetupDiGetClassDevsW(&BatteryClass, nullptr, nullptr, 0);
-  if (set == INVALID_HANDLE_VALUE)
-    return ids;
-  const std::wstring prefix = std::wstring(L"ROOT\\") + rootName + L"\\";
-  SP_DEVINFO_DATA device{};
-  device.cbSize = sizeof device;
-  for (DWORD index = 0; SetupDiEnumDeviceInfo(set, index, &device); ++index) {
-    wchar_t id[MAX_DEVICE_ID_LEN + 1] = L"";
-    if (SetupDiGetDeviceInstanceIdW(set, &device, id, MAX_DEVICE_ID_LEN + 1, nullptr) &&
-        _wcsnicmp(id, prefix.c_str(), prefix.size()) == 0)
-      ids.push_back(id);
-  }
-  SetupDiDestroyDeviceInfoList(set);
-  return ids;
-}
+// The instance ids of the battery class's devices under ROOT\<rootName>.
+std::vector<std::wstring> DevicesOf(const wchar_t* rootName) { return TestDeviceIds(BatteryClass, rootName); }
 
 // A device registered by another program that ends without removing it; its instance id.
 std::wstring LeaveDevice(const wchar_t* rootName) {

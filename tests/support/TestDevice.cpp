@@ -37,11 +37,8 @@ void RemoveLeftovers(const GUID& classGuid, const wchar_t* rootName) {
     Fail("removing the devices an earlier program left", GetLastError());
 }
 
-} // namespace
-
-bool RemoveTestDevices(const GUID& classGuid, const wchar_t* rootName) {
-  // The ids first: removing a device while the set is walked would shift the indexes.
-  std::vector<std::wstring> ids;
+// The ids of the class's devices under ROOT\<rootName>; false when the class cannot be listed.
+bool ListTestDevices(const GUID& classGuid, const wchar_t* rootName, std::vector<std::wstring>& ids) {
   const HDEVINFO all = SetupDiGetClassDevsW(&classGuid, nullptr, nullptr, 0);
   if (all == INVALID_HANDLE_VALUE)
     return false;
@@ -55,12 +52,30 @@ bool RemoveTestDevices(const GUID& classGuid, const wchar_t* rootName) {
       ids.push_back(id);
   }
   SetupDiDestroyDeviceInfoList(all);
+  return true;
+}
+
+} // namespace
+
+std::vector<std::wstring> TestDeviceIds(const GUID& classGuid, const wchar_t* rootName) {
+  std::vector<std::wstring> ids;
+  ListTestDevices(classGuid, rootName, ids);
+  return ids;
+}
+
+bool RemoveTestDevices(const GUID& classGuid, const wchar_t* rootName) {
+  // The ids first: removing a device while the set is walked would shift the indexes.
+  std::vector<std::wstring> ids;
+  if (!ListTestDevices(classGuid, rootName, ids))
+    return false;
 
   bool removedAll = true;
   for (const std::wstring& id : ids) {
     const HDEVINFO one = SetupDiCreateDeviceInfoList(&classGuid, nullptr);
     if (one == INVALID_HANDLE_VALUE)
       return false;
+    SP_DEVINFO_DATA device{};
+    device.cbSize = sizeof device;
     if (!SetupDiOpenDeviceInfoW(one, id.c_str(), nullptr, 0, &device) || !SetupDiRemoveDevice(one, &device))
       removedAll = false;
     const DWORD error = GetLastError();

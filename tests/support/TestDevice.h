@@ -17,6 +17,8 @@ namespace TestSupport {
 
 inline const GUID& BatteryClass = Tavrin::Native::SetupClass::Battery;
 
+// The instance ids of the class's devices under ROOT\<rootName>, in the set's order.
+std::vector<std::wstring> TestDeviceIds(const GUID& classGuid, const wchar_t* rootName);
 // Removes every device ROOT\<rootName>\NNNN of the class from the prefix; false when one of
 // them cannot be removed.
 bool RemoveTestDevices(const GUID& classGuid, const wchar_t* rootName);
