@@ -1,5 +1,6 @@
 # The package a host project builds against. `cmake --install` gives:
-#   bin/      DataProvider.dll, DataModel.dll, the shared GCC runtime, inventory.exe
+#   bin/      DataProvider.dll, DataModel.dll, the shared GCC runtime, inventory.exe, and the
+#             modules' debug information (<module>.debug)
 #   lib/      the import libraries DataProvider.lib and DataModel.lib, the static libraries the
 #             public headers need (framework: CString; TavrinErrors: the exception classes), and
 #             cmake/DataProvider/, the package configuration for find_package(DataProvider)
@@ -33,6 +34,9 @@ target_link_libraries(DataProvider INTERFACE $<INSTALL_INTERFACE:DataProvider::T
 install(TARGETS DataProvider DataModel framework TavrinErrors EXPORT DataProviderTargets
         RUNTIME DESTINATION bin LIBRARY DESTINATION lib ARCHIVE DESTINATION lib)
 install(TARGETS inventory RUNTIME DESTINATION bin)
+# The debug information of the modules, which their .gnu_debuglink sections name.
+install(FILES $<TARGET_FILE:DataProvider>.debug $<TARGET_FILE:DataModel>.debug $<TARGET_FILE:inventory>.debug
+        DESTINATION bin)
 install(PROGRAMS ${TAVRIN_RUNTIME_PATHS} DESTINATION bin)
 
 file(GLOB model_headers ${CMAKE_SOURCE_DIR}/model/*.h)

@@ -8,6 +8,13 @@ foreach(dll IN LISTS TAVRIN_RUNTIME_DLLS)
   if(NOT EXISTS "${dll_path}")
     message(FATAL_ERROR "Runtime DLL ${dll} not found (compiler answered '${dll_path}')")
   endif()
-  file(COPY "${dll_path}" DESTINATION "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
-  list(APPEND TAVRIN_RUNTIME_PATHS "${dll_path}")
+  # The copies carry no debug information. Wine reads every section of an image into memory when
+  # it loads it, debug sections included (MinGW's file alignment is below a page, so an image
+  # cannot be mapped as it lies): libstdc++'s 20 MB of debug information would be read at the
+  # start of every program.
+  set(copy "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${dll}")
+  if(NOT EXISTS "${copy}" OR "${dll_path}" IS_NEWER_THAN "${copy}")
+    execute_process(COMMAND ${CMAKE_STRIP} --strip-debug -o "${copy}" "${dll_path}" COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  list(APPEND TAVRIN_RUNTIME_PATHS "${copy}")
 endforeach()

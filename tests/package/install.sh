@@ -11,6 +11,7 @@ failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 
 for file in bin/DataProvider.dll bin/DataModel.dll bin/inventory.exe bin/libgcc_s_dw2-1.dll \
+            bin/DataProvider.dll.debug bin/DataModel.dll.debug bin/inventory.exe.debug \
             bin/libstdc++-6.dll bin/libwinpthread-1.dll lib/DataProvider.lib lib/DataModel.lib \
             lib/libframework.a lib/libTavrinErrors.a \
             lib/cmake/DataProvider/DataProviderConfig.cmake \
@@ -39,8 +40,8 @@ done < <(cd "$package/include" && find . -type f | sed 's|^\./||')
 grep -q '_IMPORT_PREFIX}/include/DataProvider"' "$package/lib/cmake/DataProvider/DataProviderTargets.cmake" ||
   fail "the package's include directory is not include/DataProvider"
 
-# Nothing else in bin/: no test programs.
-extra=$(cd "$package/bin" && ls | grep -vxE 'DataProvider\.dll|DataModel\.dll|inventory\.exe|libgcc_s_dw2-1\.dll|libstdc\+\+-6\.dll|libwinpthread-1\.dll' || true)
+# Nothing else in bin/ than the modules, their debug information and the runtime: no test programs.
+extra=$(cd "$package/bin" && ls | grep -vxE '(DataProvider\.dll|DataModel\.dll|inventory\.exe)(\.debug)?|libgcc_s_dw2-1\.dll|libstdc\+\+-6\.dll|libwinpthread-1\.dll' || true)
 [ -z "$extra" ] || fail "unexpected in bin/: $extra"
 
 [ "$failed" = 0 ] && echo "package installed in $package"
