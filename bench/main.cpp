@@ -247,21 +247,71 @@ bool ReadMeasured(const wchar_t* path, Measured& measured) {
   return sized;
 }
 
-// This program again with the arguments; its exit code, or 1 when it cannot be started.
-DWORD RunChild(const std::wstring& arguments) {
+// The folder of this program, with a trailing backslash: the build's other programs sit there.
+std::wstring ProgramFolder() {
   wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring command = L"\"" + std::wstring(self) + L"\" " + arguments;
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring folder(self, length < MAX_PATH ? length : 0);
+  return folder.substr(0, folder.find_last_of(L'\\') + 1);
+}
+
+// Runs a program with the arguments and waits for it; its exit code, or 1 when it cannot be
+// started. A quiet run has its standard handles on NUL.
+DWORD RunProgram(const std::wstring& program, const std::wstring& arguments, bool quiet) {
+  std::wstring command = L"\"" + program + L"\" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
+  SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+  const Tavrin::Native::NFileHandle nul(quiet ? CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                                                            FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                                            OPEN_EXISTING, 0, nullptr)
+                                              : INVALID_HANDLE_VALUE);
+  if (quiet) {
+    if (!nul)
+      return 1;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.Get();
+  }
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(self, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+  if (!CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, quiet, 0, nullptr, nullptr, &startup,
+                      &process))
     return 1;
   const Tavrin::Native::NKernelHandle thread(process.hThread), child(process.hProcess);
   WaitForSingleObject(child.Get(), INFINITE);
   DWORD code = 1;
   GetExitCodeProcess(child.Get(), &code);
   return code;
+}
+
+// This program again with the arguments.
+DWORD RunChild(const std::wstring& arguments) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  return RunProgram(self, arguments, false);
+}
+
+// The fixed cost of a run: the sample host collecting the documents of an empty folder, against a
+// program that does nothing (idle.exe: a C program with the C runtime alone). Medians in ms, the
+// host's first; empty when either program is missing or fails.
+std::vector<double> MeasureStartUp(int runs) {
+  const std::wstring folder = ProgramFolder();
+  const std::wstring inventory = folder + L"inventory.exe", idle = folder + L"idle.exe";
+  const DocumentTree empty(0, 1);
+  const std::wstring root = empty.Root().substr(0, empty.Root().size() - 1);
+  DWORD inventoryCode = 0, idleCode = 0;
+  const std::vector<double> medians =
+      Medians(runs, {[&] {
+                       inventoryCode |= RunProgram(
+                           inventory, L"--json --only documents --documents \"" + root + L"\"", true);
+                     },
+                     [&] { idleCode |= RunProgram(idle, L"", true); }});
+  if (inventoryCode != 0 || idleCode != 0) {
+    std::fprintf(stderr, "bench: the start-up runs failed (inventory.exe %lu, idle.exe %lu)\n", inventoryCode,
+                 idleCode);
+    failed = true;
+    return {};
+  }
+  return medians;
 }
 
 int Scaled(int size, double scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
@@ -382,6 +432,8 @@ int wmain(int argc, wchar_t** argv) {
   GetTempPathW(MAX_PATH, temp);
   const std::wstring results =
       std::wstring(temp) + L"TavrinBench-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  // At least 11 runs: a start is short, and the machine's noise is not.
+  const std::vector<double> startUp = MeasureStartUp(std::max(sizes.runs, 11));
   std::vector<Measured> measured;
   for (double scale : sizes.scales) {
     DeleteFileW(results.c_str());
@@ -396,5 +448,9 @@ int wmain(int argc, wchar_t** argv) {
   }
   DeleteFileW(results.c_str());
   PrintReport(sizes, measured);
+  if (startUp.size() == 2)
+    std::printf("start-up: inventory.exe --json --only documents of an empty folder %.1f ms, a program that "
+                "does nothing (idle.exe) %.1f ms: %.2fx\n",
+                startUp[0], startUp[1], startUp[1] > 0 ? startUp[0] / startUp[1] : 0.0);
   return failed ? 1 : 0;
 }
