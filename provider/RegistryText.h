@@ -5,8 +5,30 @@
 #include "framework/CString.h"
 #include "native/registry/NRegistryKey.h"
 
+#include <algorithm>
+#include <cwctype>
+#include <string>
+
+// Removes the blanks (as iswspace tells them) at the end of text.
+inline void TrimEnd(std::wstring& text) {
+  text.erase(
+      std::find_if_not(text.rbegin(), text.rend(), [](wchar_t ch) { return std::iswspace(ch) != 0; }).base(),
+      text.end());
+}
+
+// Into text, whose room is kept from call to call: a collector that reads the same values of
+// many keys allocates for few of them.
+inline void ReadTrimmedString(const Tavrin::Native::NRegistryKey& key, const wchar_t* name,
+                              std::wstring& text) {
+  if (!key.QueryString(name, text))
+    text.clear();
+  TrimEnd(text);
+  text.erase(text.begin(),
+             std::find_if_not(text.begin(), text.end(), [](wchar_t ch) { return std::iswspace(ch) != 0; }));
+}
+
 inline CString TrimmedString(const Tavrin::Native::NRegistryKey& key, const wchar_t* name) {
   std::wstring text;
-  key.QueryString(name, text);
-  return CString(text).Trim();
+  ReadTrimmedString(key, name, text);
+  return CString(text);
 }

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 using Tavrin::Native::NRegistryKey;
 using Tavrin::Native::NRegistryValue;
 
@@ -28,25 +30,34 @@ bool IsUpdate(const NRegistryKey& key) {
   return key.QueryValue(ParentKeyNameValue, value);
 }
 
+// The texts of an entry, kept from one entry to the next so that their room is reused.
+struct EntryTexts {
+  std::wstring displayName, publisher, version, key;
+};
+
 // One uninstall entry, opened relative to the open uninstall key.
-void ReadEntry(const NRegistryKey& uninstall, const std::wstring& name, REGSAM access,
+void ReadEntry(const NRegistryKey& uninstall, const std::wstring& name, REGSAM access, EntryTexts& texts,
                ApplicationInfoCollection& applications) {
   const NRegistryKey entry(NRegistryKey::Open(uninstall.Handle(), name.c_str(), access));
   if (!entry.IsOpen() || IsSystemComponent(entry) || IsUpdate(entry))
     return;
-  const CString displayName = TrimmedString(entry, ApplicationInfo::DisplayNameValue);
-  if (displayName.IsEmpty())
+  ReadTrimmedString(entry, ApplicationInfo::DisplayNameValue, texts.displayName);
+  if (texts.displayName.empty())
     return;
-  const CString publisher = TrimmedString(entry, ApplicationInfo::PublisherValue);
-  const CString version = TrimmedString(entry, ApplicationInfo::DisplayVersionValue);
-  CString key;
-  key.Format(L"%s %s %s", displayName.GetString(), publisher.GetString(), version.GetString());
-  key.Trim();
-  if (applications.Contains(key))
+  ReadTrimmedString(entry, ApplicationInfo::PublisherValue, texts.publisher);
+  ReadTrimmedString(entry, ApplicationInfo::DisplayVersionValue, texts.version);
+  // The key: name, publisher and version one space apart, with no blank at its end (the name,
+  // which is never empty, has none at its start).
+  std::wstring& key = texts.key;
+  key.assign(texts.displayName).append(1, L' ').append(texts.publisher).append(1, L' ').append(texts.version);
+  TrimEnd(key);
+  const CString applicationKey(key);
+  if (applications.Contains(applicationKey))
     return;
   CollectionBase<ApplicationInfo>& collection = applications;
   // The collection owns the item from the call on, also when it fails to take it.
-  collection.Add(new ApplicationInfo(key, displayName, publisher, version));
+  collection.Add(new ApplicationInfo(applicationKey, texts.displayName.c_str(), texts.publisher.c_str(),
+                                     texts.version.c_str()));
 }
 
 } // namespace
@@ -57,8 +68,9 @@ void UninstallReader::Read(HKEY root, unsigned long view, ApplicationInfoCollect
   if (!uninstall.IsOpen())
     return;
   std::wstring name;
+  EntryTexts texts;
   for (DWORD index = 0; uninstall.NextSubKey(index, name); ++index) {
     poll();
-    ReadEntry(uninstall, name, access, applications);
+    ReadEntry(uninstall, name, access, texts, applications);
   }
 }
