@@ -142,6 +142,19 @@ int RawMachine() {
   OSVERSIONINFOEXW version{};
   version.dwOSVersionInfoSize = sizeof(version);
   GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&version));
+  // The kind of computer: the batteries are asked through their device interfaces (whose class
+  // is the battery setup class's GUID) first, then the devices of the class are looked for.
+  SYSTEM_INFO native;
+  GetNativeSystemInfo(&native);
+  HDEVINFO interfaces =
+      SetupDiGetClassDevsW(&GUID_DEVCLASS_BATTERY, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+  SP_DEVICE_INTERFACE_DATA interfaceData{};
+  interfaceData.cbSize = sizeof(interfaceData);
+  for (DWORD index = 0;
+       SetupDiEnumDeviceInterfaces(interfaces, nullptr, &GUID_DEVCLASS_BATTERY, index, &interfaceData);
+       ++index) {
+  }
+  SetupDiDestroyDeviceInfoList(interfaces);
   HDEVINFO batteries = SetupDiGetClassDevsW(&GUID_DEVCLASS_BATTERY, nullptr, nullptr, DIGCF_PRESENT);
   SP_DEVINFO_DATA device{};
   device.cbSize = sizeof(device);

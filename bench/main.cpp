@@ -2,7 +2,7 @@
 // sizes, and checks that both find the same inventory. Exits 1 when they disagree.
 //
 //   bench.exe [--quick] [--files N] [--folders N] [--entries N] [--shortcuts N] [--runs N]
-//             [--scales A,B,...]
+//             [--scales A,B,...] [--only documents,applications,recent,machine,collection,startup]
 //
 // The default size is 100 000 files in 5 000 folders, 10 000 uninstall entries (half in each
 // hive) and 2 000 shortcuts, measured at a tenth, once and three times that size; --quick is a
@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,11 +42,21 @@ struct Sizes {
   int shortcuts = 2000;
   int runs = 7;
   std::vector<double> scales{0.1, 1, 3};
+  std::wstring only; // the measurements to make, separated by commas; empty: all of them
+
+  bool Wants(const wchar_t* measurement) const {
+    if (only.empty())
+      return true;
+    const std::wstring list = L"," + only + L",";
+    return list.find(L"," + std::wstring(measurement) + L",") != std::wstring::npos;
+  }
 };
 
-// What one size measured: medians in milliseconds by row name, and the process's peak memory.
+// What one size measured: by row name, the medians in milliseconds (provider, then each bare
+// loop) and under the name with ".ratio" the provider's ratio to each bare loop; and the
+// process's peak memory.
 struct Measured {
-  std::map<std::string, std::vector<double>> rows; // provider, then each bare loop
+  std::map<std::string, std::vector<double>> rows;
   int files = 0, folders = 0;
   double peakMb = 0;
 };
@@ -65,8 +76,21 @@ double NowMs() {
   return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Runs each piece of work in turn (A B A B ...), `runs` times, and gives the median of each.
-std::vector<double> Medians(int runs, const std::vector<std::function<void()>>& work) {
+double Median(std::vector<double> series) {
+  std::sort(series.begin(), series.end());
+  return series.empty() ? 0 : series[series.size() / 2];
+}
+
+// What Time measured: the median of each piece of work, and for each piece after the first the
+// median of the run-by-run ratios of the first to it. A ratio of two runs made one right after
+// the other is disturbed less by a machine whose speed drifts than the ratio of the medians.
+struct Timings {
+  std::vector<double> medians;
+  std::vector<double> ratios;
+};
+
+// Runs each piece of work in turn (A B A B ...), `runs` times.
+Timings Time(int runs, const std::vector<std::function<void()>>& work) {
   std::vector<std::vector<double>> times(work.size());
   for (int run = 0; run < runs; ++run) {
     for (size_t i = 0; i < work.size(); ++i) {
@@ -75,12 +99,23 @@ std::vector<double> Medians(int runs, const std::vector<std::function<void()>>& 
       times[i].push_back(NowMs() - start);
     }
   }
-  std::vector<double> medians;
-  for (std::vector<double>& series : times) {
-    std::sort(series.begin(), series.end());
-    medians.push_back(series[series.size() / 2]);
+  Timings timings;
+  for (const std::vector<double>& series : times)
+    timings.medians.push_back(Median(series));
+  for (size_t i = 1; i < times.size(); ++i) {
+    std::vector<double> ratios;
+    for (int run = 0; run < runs; ++run)
+      if (times[i][run] > 0)
+        ratios.push_back(times[0][run] / times[i][run]);
+    timings.ratios.push_back(Median(ratios));
   }
-  return medians;
+  return timings;
+}
+
+// A row's medians under its name, its ratios under the name with ".ratio".
+void Record(Measured& measured, const std::string& row, const Timings& timings) {
+  measured.rows[row] = timings.medians;
+  measured.rows[row + ".ratio"] = timings.ratios;
 }
 
 bool SameCounts(const DocumentTypeInfoCollection& documents, const DocumentCounts& raw) {
@@ -102,22 +137,23 @@ Measured MeasureSize(const Sizes& sizes) {
   Measured measured;
   NullDeviceManager devices;
   DataProvider provider(&devices);
-  {
+  if (sizes.Wants(L"documents")) {
     DocumentTree tree(sizes.files, sizes.folders);
     measured.files = tree.Files();
     measured.folders = tree.Folders();
     QevConfiguration::SetMyDocumentsPath(tree.Root().c_str());
     DocumentTypeInfoCollection documents;
     DocumentCounts raw, rawEx;
-    measured.rows["documents"] = Medians(sizes.runs, {[&] { provider.CollectUserDocumentsInfo(documents); },
-                                                      [&] {
-                                                        raw.clear();
-                                                        RawWalk(tree.Root(), raw);
-                                                      },
-                                                      [&] {
-                                                        rawEx.clear();
-                                                        RawWalkEx(tree.Root(), rawEx);
-                                                      }});
+    Record(measured, "documents",
+           Time(sizes.runs, {[&] { provider.CollectUserDocumentsInfo(documents); },
+                             [&] {
+                               raw.clear();
+                               RawWalk(tree.Root(), raw);
+                             },
+                             [&] {
+                               rawEx.clear();
+                               RawWalkEx(tree.Root(), rawEx);
+                             }}));
     Check(SameCounts(documents, raw) && raw == rawEx, "document counts");
     int total = 0;
     for (const auto& type : raw)
@@ -125,45 +161,48 @@ Measured MeasureSize(const Sizes& sizes) {
     Check(total == tree.Files(), "document totals");
     QevConfiguration::SetMyDocumentsPath(L"");
   }
-  {
+  if (sizes.Wants(L"applications")) {
     UninstallRegistry registry(sizes.entries);
     int listed = 0, rawListed = 0;
-    measured.rows["applications"] = Medians(
-        sizes.runs,
-        {[&] {
-           ApplicationInfoCollection applications;
-           provider.CollectApplications(applications);
-           listed = applications.GetCount();
-         },
-         [&] { rawListed = RawApplications(HKEY_LOCAL_MACHINE) + RawApplications(HKEY_CURRENT_USER); }});
+    Record(measured, "applications",
+           Time(sizes.runs, {[&] {
+                               ApplicationInfoCollection applications;
+                               provider.CollectApplications(applications);
+                               listed = applications.GetCount();
+                             },
+                             [&] {
+                               rawListed =
+                                   RawApplications(HKEY_LOCAL_MACHINE) + RawApplications(HKEY_CURRENT_USER);
+                             }}));
     // The raw count keeps duplicates; the provider drops them, so it lists fewer but never more.
     Check(listed > 0 && listed <= rawListed, "application counts");
   }
-  {
+  if (sizes.Wants(L"recent")) {
     ShortcutFolder folder(sizes.shortcuts);
     QevConfiguration::SetMyRecentDocumentsPath(folder.Root().c_str());
     DocumentCounts raw;
     std::unique_ptr<DocumentTypeInfoCollection> recent;
-    measured.rows["recent"] = Medians(sizes.runs, {[&] {
-                                                     recent.reset(new DocumentTypeInfoCollection);
-                                                     provider.CollectRecentDocumentsInfo(*recent);
-                                                   },
-                                                   [&] {
-                                                     raw.clear();
-                                                     RawShortcuts(folder.Root(), raw);
-                                                   }});
+    Record(measured, "recent",
+           Time(sizes.runs, {[&] {
+                               recent.reset(new DocumentTypeInfoCollection);
+                               provider.CollectRecentDocumentsInfo(*recent);
+                             },
+                             [&] {
+                               raw.clear();
+                               RawShortcuts(folder.Root(), raw);
+                             }}));
     Check(recent && SameCounts(*recent, raw) && !raw.empty(), "recent document counts");
     QevConfiguration::SetMyRecentDocumentsPath(L"");
   }
-  {
+  if (sizes.Wants(L"machine")) {
     size_t records = 0;
     int rawRecords = 0;
-    measured.rows["machine"] =
-        Medians(sizes.runs, {[&] {
+    Record(measured, "machine",
+           Time(sizes.runs, {[&] {
                                std::unique_ptr<MachineInfo> machine(provider.CollectMachineInfo());
                                records = machine->Cpu()->Processors().size();
                              },
-                             [&] { rawRecords = RawMachine(); }});
+                             [&] { rawRecords = RawMachine(); }}));
     Check(records == static_cast<size_t>(rawRecords), "processor records");
   }
   // The peak of the collectors' work, before the collection fill below, whose items are not
@@ -172,7 +211,7 @@ Measured MeasureSize(const Sizes& sizes) {
   memory.cb = sizeof(memory);
   if (GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory)))
     measured.peakMb = static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0);
-  {
+  if (sizes.Wants(L"collection")) {
     // Filling a collection, as many items as documents: the data model's against a bare list and
     // hash index of the same items.
     std::vector<CString> keys;
@@ -180,8 +219,8 @@ Measured MeasureSize(const Sizes& sizes) {
     for (int i = 0; i < sizes.files; ++i)
       keys.push_back(CString(L".t" + std::to_wstring(i)));
     int filled = 0;
-    measured.rows["collection"] =
-        Medians(sizes.runs, {[&] {
+    Record(measured, "collection",
+           Time(sizes.runs, {[&] {
                                DocumentTypeInfoCollection documents;
                                CollectionBase<DocumentTypeInfo>& collection = documents;
                                for (const CString& key : keys)
@@ -198,7 +237,7 @@ Measured MeasureSize(const Sizes& sizes) {
                                }
                                for (DocumentTypeInfo* item : list)
                                  delete item;
-                             }});
+                             }}));
     Check(filled == sizes.files, "collection sizes");
   }
   return measured;
@@ -291,27 +330,27 @@ DWORD RunChild(const std::wstring& arguments) {
 }
 
 // The fixed cost of a run: the sample host collecting the documents of an empty folder, against a
-// program that does nothing (idle.exe: a C program with the C runtime alone). Medians in ms, the
-// host's first; empty when either program is missing or fails.
-std::vector<double> MeasureStartUp(int runs) {
+// program that does nothing (idle.exe: a C program with the C runtime alone). No timings when
+// either program is missing or fails.
+std::optional<Timings> MeasureStartUp(int runs) {
   const std::wstring folder = ProgramFolder();
   const std::wstring inventory = folder + L"inventory.exe", idle = folder + L"idle.exe";
   const DocumentTree empty(0, 1);
   const std::wstring root = empty.Root().substr(0, empty.Root().size() - 1);
   DWORD inventoryCode = 0, idleCode = 0;
-  const std::vector<double> medians =
-      Medians(runs, {[&] {
-                       inventoryCode |= RunProgram(
-                           inventory, L"--json --only documents --documents \"" + root + L"\"", true);
-                     },
-                     [&] { idleCode |= RunProgram(idle, L"", true); }});
+  const Timings timings =
+      Time(runs, {[&] {
+                    inventoryCode |=
+                        RunProgram(inventory, L"--json --only documents --documents \"" + root + L"\"", true);
+                  },
+                  [&] { idleCode |= RunProgram(idle, L"", true); }});
   if (inventoryCode != 0 || idleCode != 0) {
     std::fprintf(stderr, "bench: the start-up runs failed (inventory.exe %lu, idle.exe %lu)\n", inventoryCode,
                  idleCode);
     failed = true;
-    return {};
+    return std::nullopt;
   }
-  return medians;
+  return timings;
 }
 
 int Scaled(int size, double scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
@@ -322,7 +361,7 @@ std::wstring ChildArguments(const Sizes& sizes, double scale, const std::wstring
   return L"--child \"" + resultPath + L"\" --files " + std::to_wstring(files) + L" --folders " +
          std::to_wstring(folders) + L" --entries " + std::to_wstring(Scaled(sizes.entries, scale)) +
          L" --shortcuts " + std::to_wstring(Scaled(sizes.shortcuts, scale)) + L" --runs " +
-         std::to_wstring(sizes.runs);
+         std::to_wstring(sizes.runs) + (sizes.only.empty() ? L"" : L" --only \"" + sizes.only + L"\"");
 }
 
 struct RowKind {
@@ -359,10 +398,14 @@ void PrintReport(const Sizes& sizes, const std::vector<Measured>& measured) {
         if (previous != measured[s - 1].rows.end() && !previous->second.empty() && previous->second[0] > 0)
           std::snprintf(growth, sizeof(growth), "%.2fx", providerMs / previous->second[0]);
       }
+      const auto ratios = size.rows.find(std::string(kind.key) + ".ratio");
       for (size_t b = 0; b < kind.bareLoops.size() && b + 1 < row->second.size(); ++b) {
         const double bareMs = row->second[b + 1];
+        const double ratio = ratios != size.rows.end() && b < ratios->second.size() ? ratios->second[b]
+                             : bareMs > 0                                           ? providerMs / bareMs
+                                                                                    : 0.0;
         std::printf("%-20s %12.1f %12.1f %7.2fx %9s  %s\n", b == 0 ? kind.name : "", providerMs, bareMs,
-                    bareMs > 0 ? providerMs / bareMs : 0.0, b == 0 ? growth : "", kind.bareLoops[b]);
+                    ratio, b == 0 ? growth : "", kind.bareLoops[b]);
       }
     }
   }
@@ -408,6 +451,9 @@ int wmain(int argc, wchar_t** argv) {
       ++i;
     } else if (option == L"--scales" && value && ParseScales(value, sizes.scales)) {
       ++i;
+    } else if (option == L"--only" && value) {
+      sizes.only = value;
+      ++i;
     } else if (option == L"--child" && value) {
       resultPath = value;
       ++i;
@@ -433,7 +479,9 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring results =
       std::wstring(temp) + L"TavrinBench-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
   // At least 11 runs: a start is short, and the machine's noise is not.
-  const std::vector<double> startUp = MeasureStartUp(std::max(sizes.runs, 11));
+  std::optional<Timings> startUp;
+  if (sizes.Wants(L"startup"))
+    startUp = MeasureStartUp(std::max(sizes.runs, 11));
   std::vector<Measured> measured;
   for (double scale : sizes.scales) {
     DeleteFileW(results.c_str());
@@ -448,9 +496,9 @@ int wmain(int argc, wchar_t** argv) {
   }
   DeleteFileW(results.c_str());
   PrintReport(sizes, measured);
-  if (startUp.size() == 2)
+  if (startUp)
     std::printf("start-up: inventory.exe --json --only documents of an empty folder %.1f ms, a program that "
                 "does nothing (idle.exe) %.1f ms: %.2fx\n",
-                startUp[0], startUp[1], startUp[1] > 0 ? startUp[0] / startUp[1] : 0.0);
+                startUp->medians[0], startUp->medians[1], startUp->ratios[0]);
   return failed ? 1 : 0;
 }
