@@ -1,4 +1,5 @@
 #include "framework/CFileFind.h"
+#include "tests/registry/ImportSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -72,4 +73,41 @@ TEST_F(FileFindTest, NothingFound) {
   EXPECT_FALSE(finder.FindFile((folder + L"*.none").c_str()));
   EXPECT_FALSE(finder.FindNextFile());
   EXPECT_FALSE(finder.FindFile((folder + L"missing\\*").c_str()));
+}
+
+namespace {
+// A system older than Windows 7 refuses the basic listing with large fetches: FindFirstFileExW
+// answers ERROR_INVALID_PARAMETER.
+struct RefusingBasicListing : RegistryTests::ImportSpy {
+  RefusingBasicListing() : ImportSpy(L"kernel32.dll", "FindFirstFileExW", reinterpret_cast<void*>(&Call)) {
+    current = this;
+  }
+  ~RefusingBasicListing() { current = nullptr; }
+  static HANDLE WINAPI Call(const wchar_t*, FINDEX_INFO_LEVELS, void*, FINDEX_SEARCH_OPS, void*, DWORD) {
+    current->Enter();
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  static RefusingBasicListing* current;
+};
+RefusingBasicListing* RefusingBasicListing::current = nullptr;
+} // namespace
+
+// The finder then lists with FindFirstFileW, and asks the plain way from then on. That choice
+// holds for the rest of the process, so this test comes last.
+TEST_F(FileFindTest, OlderSystemsAreListedThePlainWay) {
+  RefusingBasicListing refusing;
+  for (int search = 0; search < 2; ++search) {
+    CFileFind finder;
+    bool working = finder.FindFile((folder + L"*").c_str());
+    ASSERT_TRUE(working);
+    std::set<std::wstring> names;
+    while (working) {
+      working = finder.FindNextFile();
+      if (!finder.IsDots())
+        names.insert(finder.GetFileName().GetString());
+    }
+    EXPECT_EQ(names, (std::set<std::wstring>{L"a.txt", L"b.doc", L"sub"}));
+  }
+  EXPECT_EQ(refusing.calls, 1);
 }
