@@ -89,11 +89,14 @@ struct Timings {
   std::vector<double> ratios;
 };
 
-// Runs each piece of work in turn (A B A B ...), `runs` times.
+// Runs each piece of work in turn, `runs` times, the order reversed every other time (A B, B A,
+// A B, ...): a piece of work run right after another is a little faster than the same work run
+// first (about 2 % when both are the same loop), and alternating the order cancels that out.
 Timings Time(int runs, const std::vector<std::function<void()>>& work) {
   std::vector<std::vector<double>> times(work.size());
   for (int run = 0; run < runs; ++run) {
-    for (size_t i = 0; i < work.size(); ++i) {
+    for (size_t step = 0; step < work.size(); ++step) {
+      const size_t i = run % 2 == 0 ? step : work.size() - 1 - step;
       const double start = NowMs();
       work[i]();
       times[i].push_back(NowMs() - start);
