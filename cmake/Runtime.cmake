@@ -2,6 +2,7 @@
 # which needs one shared libgcc), so its DLLs sit next to the programs.
 set(TAVRIN_RUNTIME_DLLS libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll)
 set(TAVRIN_RUNTIME_PATHS "")
+file(MAKE_DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
 foreach(dll IN LISTS TAVRIN_RUNTIME_DLLS)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
                   OUTPUT_VARIABLE dll_path OUTPUT_STRIP_TRAILING_WHITESPACE)
