@@ -417,6 +417,21 @@ void PrintReport(const Sizes& sizes, const std::vector<Measured>& measured) {
     std::printf(" x%g %.1f MB%s", sizes.scales[s], measured[s].peakMb, s + 1 < measured.size() ? "," : "\n");
 }
 
+// A list of measurements, separated by commas, each one the benchmark makes.
+bool KnownMeasurements(const std::wstring& list) {
+  static const wchar_t* const known[] = {L"documents", L"applications", L"recent",
+                                         L"machine",   L"collection",   L"startup"};
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find(L',', start), list.size());
+    const std::wstring name = list.substr(start, end - start);
+    if (std::none_of(std::begin(known), std::end(known), [&](const wchar_t* each) { return name == each; }))
+      return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 bool ParseScales(const wchar_t* text, std::vector<double>& scales) {
   scales.clear();
   while (*text) {
@@ -454,7 +469,7 @@ int wmain(int argc, wchar_t** argv) {
       ++i;
     } else if (option == L"--scales" && value && ParseScales(value, sizes.scales)) {
       ++i;
-    } else if (option == L"--only" && value) {
+    } else if (option == L"--only" && value && KnownMeasurements(value)) {
       sizes.only = value;
       ++i;
     } else if (option == L"--child" && value) {
