@@ -10,9 +10,8 @@ foreach(dll IN LISTS TAVRIN_RUNTIME_DLLS)
     message(FATAL_ERROR "Runtime DLL ${dll} not found (compiler answered '${dll_path}')")
   endif()
   # The copies carry no debug information. Wine reads every section of an image into memory when
-  # it loads it, debug sections included (MinGW's file alignment is below a page, so an image
-  # cannot be mapped as it lies): libstdc++'s 20 MB of debug information would be read at the
-  # start of every program.
+  # it loads it, debug sections included (a run of inventory.exe --version read 28 MB before
+  # main): libstdc++'s 18 MB of debug information would be read at the start of every program.
   set(copy "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${dll}")
   if(NOT EXISTS "${copy}" OR "${dll_path}" IS_NEWER_THAN "${copy}")
     execute_process(COMMAND ${CMAKE_STRIP} --strip-debug -o "${copy}" "${dll_path}" COMMAND_ERROR_IS_FATAL ANY)
