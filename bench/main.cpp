@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <functional>
 #include <map>
@@ -289,12 +290,17 @@ bool ReadMeasured(const wchar_t* path, Measured& measured) {
   return sized;
 }
 
-// The folder of this program, with a trailing backslash: the build's other programs sit there.
-std::wstring ProgramFolder() {
+// The path of this program; empty when it does not fit in MAX_PATH.
+std::wstring ProgramPath() {
   wchar_t self[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring folder(self, length < MAX_PATH ? length : 0);
-  return folder.substr(0, folder.find_last_of(L'\\') + 1);
+  return std::wstring(self, length < MAX_PATH ? length : 0);
+}
+
+// The folder of this program, with a trailing backslash: the build's other programs sit there.
+std::wstring ProgramFolder() {
+  const std::wstring self = ProgramPath();
+  return self.substr(0, self.find_last_of(L'\\') + 1);
 }
 
 // Runs a program with the arguments and waits for it; its exit code, or 1 when it cannot be
@@ -326,11 +332,7 @@ DWORD RunProgram(const std::wstring& program, const std::wstring& arguments, boo
 }
 
 // This program again with the arguments.
-DWORD RunChild(const std::wstring& arguments) {
-  wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  return RunProgram(self, arguments, false);
-}
+DWORD RunChild(const std::wstring& arguments) { return RunProgram(ProgramPath(), arguments, false); }
 
 // The fixed cost of a run: the sample host collecting the documents of an empty folder, against a
 // program that does nothing (idle.exe: a C program with the C runtime alone). No timings when
@@ -417,15 +419,16 @@ void PrintReport(const Sizes& sizes, const std::vector<Measured>& measured) {
     std::printf(" x%g %.1f MB%s", sizes.scales[s], measured[s].peakMb, s + 1 < measured.size() ? "," : "\n");
 }
 
-// A list of measurements, separated by commas, each one the benchmark makes.
+// A list of measurements, separated by commas, each one the benchmark makes: a row of the report
+// or the start-up.
 bool KnownMeasurements(const std::wstring& list) {
-  static const wchar_t* const known[] = {L"documents", L"applications", L"recent",
-                                         L"machine",   L"collection",   L"startup"};
   std::size_t start = 0;
   while (start <= list.size()) {
     const std::size_t end = std::min(list.find(L',', start), list.size());
     const std::wstring name = list.substr(start, end - start);
-    if (std::none_of(std::begin(known), std::end(known), [&](const wchar_t* each) { return name == each; }))
+    const auto named = [&](const char* key) { return name == std::wstring(key, key + std::strlen(key)); };
+    if (!named("startup") && std::none_of(std::begin(Kinds), std::end(Kinds),
+                                          [&](const RowKind& kind) { return named(kind.key); }))
       return false;
     start = end + 1;
   }
