@@ -9,11 +9,12 @@
 #include <cwctype>
 #include <string>
 
-// Removes the blanks (as iswspace tells them) at the end of text.
+// A blank, as iswspace tells it (CString's Trim uses the same test).
+inline bool IsBlank(wchar_t ch) { return std::iswspace(ch) != 0; }
+
+// Removes the blanks at the end of text.
 inline void TrimEnd(std::wstring& text) {
-  text.erase(
-      std::find_if_not(text.rbegin(), text.rend(), [](wchar_t ch) { return std::iswspace(ch) != 0; }).base(),
-      text.end());
+  text.erase(std::find_if_not(text.rbegin(), text.rend(), IsBlank).base(), text.end());
 }
 
 // Into text, whose room is kept from call to call: a collector that reads the same values of
@@ -23,8 +24,7 @@ inline void ReadTrimmedString(const Tavrin::Native::NRegistryKey& key, const wch
   if (!key.QueryString(name, text))
     text.clear();
   TrimEnd(text);
-  text.erase(text.begin(),
-             std::find_if_not(text.begin(), text.end(), [](wchar_t ch) { return std::iswspace(ch) != 0; }));
+  text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), IsBlank));
 }
 
 inline CString TrimmedString(const Tavrin::Native::NRegistryKey& key, const wchar_t* name) {
