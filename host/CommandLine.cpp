@@ -1,7 +1,7 @@
 #include "host/CommandLine.h"
 
 #include "host/FolderArgument.h"
-#include "host/Utf8.h"
+#include "native/text/Utf8.h"
 
 #include <CLI/CLI.hpp>
 

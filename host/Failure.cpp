@@ -1,6 +1,6 @@
 #include "host/Failure.h"
 
-#include "host/Utf8.h"
+#include "native/text/Utf8.h"
 #include "native/core/Exception.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "host/FolderArgument.h"
 
-#include "host/Utf8.h"
+#include "native/text/Utf8.h"
 #include "native/core/DynamicCall.h"
 
 #include <windows.h>

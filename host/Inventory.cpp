@@ -4,7 +4,7 @@
 #include "model/QevConfiguration.h"
 #include "native/core/Exception.h"
 #include "native/system/NPath.h"
-#include "native/system/OSServices.h"
+#include "native/facts/OSProductFacts.h"
 #include "provider/IDataProvider.h"
 
 #include <windows.h>
@@ -35,7 +35,7 @@ void Inventory::CollectSection(IDataProvider& provider, Section section) {
   switch (section) {
   case Section::Machine:
     machine.reset(provider.CollectMachineInfo());
-    osName = Tavrin::Native::OSServices::GetOSProductName();
+    osName = Tavrin::Native::ReadOSProductName();
     break;
   case Section::Monitors:
     provider.CollectMonitorsInfo(monitors);

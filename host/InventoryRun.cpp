@@ -5,7 +5,7 @@
 #include "host/Inventory.h"
 #include "host/JsonReport.h"
 #include "host/TextReport.h"
-#include "host/Utf8.h"
+#include "native/text/Utf8.h"
 #include "model/QevConfiguration.h"
 #include "native/core/Exception.h"
 #include "provider/IDataProvider.h"

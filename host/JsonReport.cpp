@@ -2,7 +2,7 @@
 
 #include "host/Inventory.h"
 #include "host/Ordering.h"
-#include "host/Utf8.h"
+#include "native/text/Utf8.h"
 
 #include <nlohmann/json.hpp>
 

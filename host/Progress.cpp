@@ -1,6 +1,6 @@
 #include "host/Progress.h"
 
-#include "host/Utf8.h"
+#include "native/text/Utf8.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "host/StandardStreams.h"
 
-#include "host/Utf8.h"
+#include "native/text/Utf8.h"
 
 #include <windows.h>
 

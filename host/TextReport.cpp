@@ -3,7 +3,7 @@
 #include "host/Inventory.h"
 #include "host/Ordering.h"
 #include "host/TextTable.h"
-#include "host/Utf8.h"
+#include "native/text/Utf8.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "host/TextTable.h"
 
-#include "host/Utf8.h"
+#include "native/text/Utf8.h"
 
 #include <algorithm>
 

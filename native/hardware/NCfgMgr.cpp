@@ -2,7 +2,7 @@
 
 #include "native/hardware/ConfigManagerCalls.h"
 #include "native/hardware/SetupClassGuids.h"
-#include "native/text/NGuid.h"
+#include "native/hardware/NGuid.h"
 
 #include <cstring>
 #include <cwchar>

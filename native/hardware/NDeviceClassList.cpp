@@ -2,7 +2,7 @@
 
 #include "native/hardware/SetupClassGuids.h"
 #include "native/registry/NRegistryKey.h"
-#include "native/text/NGuid.h"
+#include "native/hardware/NGuid.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "native/hardware/NHardwareTree.h"
 
 #include "native/hardware/NCfgMgr.h"
-#include "native/text/NGuid.h"
+#include "native/hardware/NGuid.h"
 
 #include <windows.h>
 

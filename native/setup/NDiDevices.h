@@ -5,7 +5,7 @@
 #include "native/core/NRefCount.h"
 #include "native/core/NRefPtr.h"
 #include "native/hardware/NHardwareTree.h"
-#include "native/text/NGuid.h"
+#include "native/hardware/NGuid.h"
 
 #include <windows.h>
 

@@ -7,7 +7,7 @@
 #include "native/setup/SetupApi.h"
 #include "native/setup/SetupApiError.h"
 #include "native/system/OSVersionRecord.h"
-#include "native/text/NGuid.h"
+#include "native/hardware/NGuid.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,7 +2,6 @@
 
 #include "native/core/Contract.h"
 #include "native/system/OSDisplayText.h"
-#include "native/system/OSProductName.h"
 #include "native/system/OSVersionSnapshot.h"
 
 #include <windows.h>
@@ -24,8 +23,6 @@ void OSServices::GetOSDisplayString(wchar_t* buffer, std::size_t capacity) {
   }
   AppendOSDisplayText(version, buffer, capacity);
 }
-
-std::wstring OSServices::GetOSProductName() { return OSProductName(ReadOSProductFacts()); }
 
 int OSServices::IsWindowsVista() {
   OSVERSIONINFOEXW wanted{};

@@ -14,11 +14,6 @@ public:
   // Throws PreconditionException, with nothing appended, when GetVersionExW fails.
   static void GetOSDisplayString(wchar_t* buffer, std::size_t capacity);
 
-  // The running version as its users name it (see OSProductName), from the true version numbers,
-  // which a program that declares no supported releases does not get from GetVersionExW. Never
-  // fails and is never empty.
-  static std::wstring GetOSProductName();
-
   // The answers are Windows BOOLs (int).
   // Exactly version 6.0 and a workstation.
   static int IsWindowsVista();

@@ -4,7 +4,7 @@
 #include "InventoryProgram.h"
 #include "UninstallEntry.h"
 
-#include "host/Utf8.h"
+#include "native/text/Utf8.h"
 #include "tests/support/Shortcut.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestDevice.h"

@@ -2,7 +2,7 @@
 // shape of both reports, and what the host adds of its own (the connected devices, --only).
 #include "InventoryProgram.h"
 
-#include "host/Utf8.h"
+#include "native/text/Utf8.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
 #include "tests/support/TestDevice.h"

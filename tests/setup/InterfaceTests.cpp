@@ -6,7 +6,7 @@
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
 #include "native/setup/NDiInterface.h"
-#include "native/text/NGuid.h"
+#include "native/hardware/NGuid.h"
 
 #include "tests/support/SetupApiCode.h"
 #include "tests/support/SetupApiOverride.h"

@@ -3,6 +3,7 @@
 // version tests, and the module's version record. The test programs run it under Wine's per-program versions.
 
 #include "native/core/Exception.h"
+#include "native/facts/OSProductFacts.h"
 #include "native/system/OSServices.h"
 #include "native/system/OSVersionRecord.h"
 #include "tests/system/OSRecordText.h"
@@ -39,7 +40,7 @@ int main() {
     WriteLine(L"error", e.message);
     exitCode = 1;
   }
-  WriteLine(L"name", OSServices::GetOSProductName());
+  WriteLine(L"name", ReadOSProductName());
   WriteLine(L"IsWindowsXP", std::to_wstring(OSServices::IsWindowsXP()));
   WriteLine(L"IsWindowsVista", std::to_wstring(OSServices::IsWindowsVista()));
   WriteLine(L"IsWindowsVista32Bit", std::to_wstring(OSServices::IsWindowsVista32Bit()));

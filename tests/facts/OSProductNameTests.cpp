@@ -1,4 +1,4 @@
-#include "native/system/OSProductName.h"
+#include "native/facts/OSProductName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
 // The facts of the running system under Wine's default version (Windows 7 SP1 workstation on x86,
 // GetProductInfo 0x1C), with the release's registry entries written into a redirected
 // HKEY_LOCAL_MACHINE: Wine has none of them.
-#include "native/system/OSProductFacts.h"
-#include "native/system/OSServices.h"
+#include "native/facts/OSProductFacts.h"
 
 #include "tests/support/RegistryOverride.h"
 
@@ -35,7 +34,7 @@ TEST(OSProductFacts, TrueVersionEditionAndArchitectureOfTheRunningSystem) {
   EXPECT_EQ(facts.displayVersion, L"");
   EXPECT_EQ(facts.releaseId, L"");
   EXPECT_FALSE(facts.hasUpdateBuildRevision);
-  EXPECT_EQ(OSServices::GetOSProductName(), L"Windows 7 Ultimate N Service Pack 1 (build 7601), 32-bit");
+  EXPECT_EQ(ReadOSProductName(), L"Windows 7 Ultimate N Service Pack 1 (build 7601), 32-bit");
 }
 
 TEST(OSProductFacts, ReleaseEntriesFromTheRegistry) {
@@ -48,7 +47,7 @@ TEST(OSProductFacts, ReleaseEntriesFromTheRegistry) {
   EXPECT_EQ(facts.releaseId, L"2009");
   EXPECT_TRUE(facts.hasUpdateBuildRevision);
   EXPECT_EQ(facts.updateBuildRevision, 2861u);
-  EXPECT_EQ(OSServices::GetOSProductName(),
+  EXPECT_EQ(ReadOSProductName(),
             L"Windows 7 Ultimate N 23H2 Service Pack 1 (build 7601.2861), 32-bit");
 }
 
@@ -77,7 +76,7 @@ TEST(OSProductFacts, EntriesOfTheWrongTypeOrSizeAreNotTaken) {
     EXPECT_EQ(facts.displayVersion, L"");
     EXPECT_EQ(facts.releaseId, L"");
     EXPECT_FALSE(facts.hasUpdateBuildRevision) << "type " << revision.type << ", size " << revision.size;
-    EXPECT_EQ(OSServices::GetOSProductName(), L"Windows 7 Ultimate N Service Pack 1 (build 7601), 32-bit");
+    EXPECT_EQ(ReadOSProductName(), L"Windows 7 Ultimate N Service Pack 1 (build 7601), 32-bit");
   }
 }
 
@@ -95,5 +94,5 @@ TEST(OSProductFacts, HostileTextsReachTheFactsButNotTheName) {
   EXPECT_GE(facts.displayVersion.size(), 32767u);
   EXPECT_EQ(facts.displayVersion.find_first_not_of(L'7'), std::wstring::npos);
   EXPECT_EQ(facts.releaseId, L"22H2\r\nWindows: fake");
-  EXPECT_EQ(OSServices::GetOSProductName(), L"Windows 7 Ultimate N Service Pack 1 (build 7601), 32-bit");
+  EXPECT_EQ(ReadOSProductName(), L"Windows 7 Ultimate N Service Pack 1 (build 7601), 32-bit");
 }

@@ -1,5 +1,4 @@
-// The setup-class members of NGuid: a class from its text, and a class's name and description.
-#include "native/text/NGuid.h"
+#include "native/hardware/NGuid.h"
 
 #include "native/hardware/SetupClassGuids.h"
 
@@ -10,6 +9,8 @@
 
 namespace Tavrin {
 namespace Native {
+
+bool NGuid::IsNull() const { return *this == GUID{}; }
 
 namespace {
 // The platform's limits: a class name (MAX_CLASS_NAME_LEN) and a description (LINE_LEN), in

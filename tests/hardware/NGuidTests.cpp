@@ -1,5 +1,5 @@
 #include "native/hardware/SetupClassGuids.h"
-#include "native/text/NGuid.h"
+#include "native/hardware/NGuid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 #pragma once
 // A GUID value with its text form. It is the platform's GUID (16 bytes, same layout) and compares
 // byte for byte like one. Setup-class lookups (class text, name, description) are part of the
-// value too; they are defined with the setup classes in native/hardware.
+// value too.
+
+#include "native/text/GuidText.h"
 
 #include <guiddef.h>
 
@@ -9,10 +11,6 @@
 
 namespace Tavrin {
 namespace Native {
-
-// The platform's braced text of a GUID: 38 characters, upper-case hexadecimal digits, for example
-// {4D36E966-E325-11CE-BFC1-08002BE10318}.
-std::wstring GuidText(const GUID& guid);
 
 class NGuid : public GUID {
 public:

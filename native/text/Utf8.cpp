@@ -1,4 +1,4 @@
-#include "host/Utf8.h"
+#include "native/text/Utf8.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "native/text/NGuid.h"
+#include "native/text/GuidText.h"
 
 #include <windows.h>
 
@@ -12,8 +12,6 @@ std::wstring GuidText(const GUID& guid) {
   StringFromGUID2(guid, buffer, 64);
   return buffer;
 }
-
-bool NGuid::IsNull() const { return *this == GUID{}; }
 
 } // namespace Native
 } // namespace Tavrin

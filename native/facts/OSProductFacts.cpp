@@ -1,6 +1,7 @@
-#include "native/system/OSProductFacts.h"
+#include "native/facts/OSProductFacts.h"
 
 #include "native/core/DynamicCall.h"
+#include "native/facts/OSProductName.h"
 #include "native/registry/NRegistryKey.h"
 #include "native/registry/NRegistryValue.h"
 #include "native/system/OSVersionSnapshot.h"
@@ -77,6 +78,8 @@ OSProductFacts ReadOSProductFacts() {
   ReadReleaseEntries(facts);
   return facts;
 }
+
+std::wstring ReadOSProductName() { return OSProductName(ReadOSProductFacts()); }
 
 } // namespace Native
 } // namespace Tavrin

@@ -2,7 +2,7 @@
 // The operating system as its users name it: release, edition, feature update, build and word
 // size, such as "Windows 11 Pro 23H2 (build 22631.2861), 64-bit", worked out from the facts alone.
 
-#include "native/system/OSProductFacts.h"
+#include "native/facts/OSProductFacts.h"
 
 #include <string>
 

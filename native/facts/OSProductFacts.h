@@ -30,6 +30,8 @@ struct OSProductFacts {
 // GetVersionExW serves only where ntdll has no RtlGetVersion. Never fails: what cannot be read
 // keeps its zero or empty value.
 OSProductFacts ReadOSProductFacts();
+// The running system as its users name it: OSProductName of ReadOSProductFacts. Never empty.
+std::wstring ReadOSProductName();
 
 } // namespace Native
 } // namespace Tavrin

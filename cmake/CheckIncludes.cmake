@@ -1,0 +1,32 @@
+# Run by the build before a native/ folder compiles (cmake/NativeLibrary.cmake), with its lists
+# joined by "|": every
+# #include "native/<folder>/..." of FILES must name a folder of ALLOWED; when PURE is set, every
+# #include <...> must be a header of the C++ standard library (no ".h": no platform header).
+# Writes STAMP when all is well, and fails naming each file and line otherwise.
+cmake_minimum_required(VERSION 3.22)
+string(REPLACE "|" ";" ALLOWED "${ALLOWED}")
+string(REPLACE "|" ";" FILES "${FILES}")
+set(problems)
+foreach(file IN LISTS FILES)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "#[ \t]*include[ \t]*\"native/([^/\"]+)/")
+      if(NOT CMAKE_MATCH_1 IN_LIST ALLOWED)
+        list(APPEND problems "${file}: ${line}\n  native/${FOLDER} does not stand on native/${CMAKE_MATCH_1}")
+      endif()
+    elseif(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      if(NOT CMAKE_MATCH_1 MATCHES "^native/")
+        list(APPEND problems "${file}: ${line}\n  native/ includes nothing from outside native/")
+      endif()
+    elseif(PURE AND line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+      if(CMAKE_MATCH_1 MATCHES "\\.")
+        list(APPEND problems "${file}: ${line}\n  native/${FOLDER} is pure: standard C++ headers only")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+if(problems)
+  list(JOIN problems "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
+file(TOUCH ${STAMP})
