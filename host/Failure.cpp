@@ -1,7 +1,7 @@
 #include "host/Failure.h"
 
-#include "native/text/Utf8.h"
 #include "native/core/Exception.h"
+#include "native/text/Utf8.h"
 
 #include <cstdio>
 #include <exception>

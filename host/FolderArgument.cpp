@@ -1,7 +1,7 @@
 #include "host/FolderArgument.h"
 
-#include "native/text/Utf8.h"
 #include "native/core/DynamicCall.h"
+#include "native/text/Utf8.h"
 
 #include <windows.h>
 

@@ -3,8 +3,8 @@
 #include "host/CancelState.h"
 #include "model/QevConfiguration.h"
 #include "native/core/Exception.h"
-#include "native/system/NPath.h"
 #include "native/facts/OSProductFacts.h"
+#include "native/system/NPath.h"
 #include "provider/IDataProvider.h"
 
 #include <windows.h>

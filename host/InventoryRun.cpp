@@ -5,9 +5,9 @@
 #include "host/Inventory.h"
 #include "host/JsonReport.h"
 #include "host/TextReport.h"
-#include "native/text/Utf8.h"
 #include "model/QevConfiguration.h"
 #include "native/core/Exception.h"
+#include "native/text/Utf8.h"
 #include "provider/IDataProvider.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "native/hardware/NCfgMgr.h"
 
 #include "native/hardware/ConfigManagerCalls.h"
-#include "native/hardware/SetupClassGuids.h"
 #include "native/hardware/NGuid.h"
+#include "native/hardware/SetupClassGuids.h"
 
 #include <cstring>
 #include <cwchar>

@@ -1,8 +1,8 @@
 #include "native/hardware/NDeviceClassList.h"
 
+#include "native/hardware/NGuid.h"
 #include "native/hardware/SetupClassGuids.h"
 #include "native/registry/NRegistryKey.h"
-#include "native/hardware/NGuid.h"
 
 #include <windows.h>
 

@@ -4,8 +4,8 @@
 
 #include "native/core/NRefCount.h"
 #include "native/core/NRefPtr.h"
-#include "native/hardware/NHardwareTree.h"
 #include "native/hardware/NGuid.h"
+#include "native/hardware/NHardwareTree.h"
 
 #include <windows.h>
 

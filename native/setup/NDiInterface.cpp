@@ -1,13 +1,13 @@
 #include "native/setup/NDiInterface.h"
 
 #include "native/core/Exception.h"
+#include "native/hardware/NGuid.h"
 #include "native/registry/NRegistryKey.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
 #include "native/setup/SetupApi.h"
 #include "native/setup/SetupApiError.h"
 #include "native/system/OSVersionRecord.h"
-#include "native/hardware/NGuid.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -47,8 +47,7 @@ TEST(OSProductFacts, ReleaseEntriesFromTheRegistry) {
   EXPECT_EQ(facts.releaseId, L"2009");
   EXPECT_TRUE(facts.hasUpdateBuildRevision);
   EXPECT_EQ(facts.updateBuildRevision, 2861u);
-  EXPECT_EQ(ReadOSProductName(),
-            L"Windows 7 Ultimate N 23H2 Service Pack 1 (build 7601.2861), 32-bit");
+  EXPECT_EQ(ReadOSProductName(), L"Windows 7 Ultimate N 23H2 Service Pack 1 (build 7601.2861), 32-bit");
 }
 
 TEST(OSProductFacts, EntriesOfTheWrongTypeOrSizeAreNotTaken) {

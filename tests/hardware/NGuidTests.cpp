@@ -1,5 +1,5 @@
-#include "native/hardware/SetupClassGuids.h"
 #include "native/hardware/NGuid.h"
+#include "native/hardware/SetupClassGuids.h"
 
 #include <gtest/gtest.h>
 

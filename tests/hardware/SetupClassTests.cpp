@@ -1,6 +1,6 @@
 #include "native/hardware/NDeviceClassList.h"
-#include "native/hardware/SetupClassGuids.h"
 #include "native/hardware/NGuid.h"
+#include "native/hardware/SetupClassGuids.h"
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestDevice.h"

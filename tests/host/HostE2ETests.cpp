@@ -2,9 +2,9 @@
 // shape of both reports, and what the host adds of its own (the connected devices, --only).
 #include "InventoryProgram.h"
 
-#include "native/text/Utf8.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
+#include "native/text/Utf8.h"
 #include "tests/support/TestDevice.h"
 
 #include <gtest/gtest.h>

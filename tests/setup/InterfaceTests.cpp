@@ -2,11 +2,11 @@
 // devices made by the tests, enumerated, detailed, found again, and followed back to their device
 // through the registry.
 #include "native/core/Exception.h"
+#include "native/hardware/NGuid.h"
 #include "native/registry/NRegistryKey.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
 #include "native/setup/NDiInterface.h"
-#include "native/hardware/NGuid.h"
 
 #include "tests/support/SetupApiCode.h"
 #include "tests/support/SetupApiOverride.h"
