@@ -102,6 +102,8 @@ public:
   // The string value, or empty text.
   std::wstring GetString(const wchar_t* name) const;
 
+  // Writes exactly the value's bytes, whatever its type: also a string without its terminator,
+  // which the system would otherwise lengthen by one when the memory after it holds a 0.
   bool SetValue(const wchar_t* name, const NRegistryValue& value);
   // REG_SZ with its terminator; a null text writes 0 bytes.
   bool SetString(const wchar_t* name, const wchar_t* text);

@@ -1,5 +1,6 @@
 // Whole-branch operations against the real registry, under the redirected roots.
 
+#include "ExactValues.h"
 #include "ImportSpy.h"
 #include "KeyTest.h"
 
@@ -389,6 +390,25 @@ TEST_F(KeyTest, CopyTreeReportsAValueItCouldNotWrite) {
   // A destination opened for reading takes no value at all.
   NRegistryKey readOnly(Root, L"Dst", KEY_READ);
   EXPECT_FALSE(NRegistryKey::CopyTree(readOnly, source));
+}
+
+// Byte for byte, whatever the type and whatever lies after the data in memory: a large value in the
+// same key makes the buffer the values are read into large, and fresh large blocks hold zeros.
+TEST_F(KeyTest, CopyTreeCopiesEveryValueExactly) {
+  const std::vector<ExactValue> values = ExactValues();
+  for (const ExactValue& exact : values)
+    RegistryOverride::SetRaw(Root, L"Src\\Sub", exact.name.c_str(), exact.type, exact.bytes);
+  RegistryOverride::SetRaw(Root, L"Src\\Sub", L"large", REG_BINARY, std::vector<BYTE>(1 << 20, 0x5A));
+  NRegistryKey source(Root, L"Src", KEY_ALL_ACCESS);
+  NRegistryKey destination = MakeKey(L"Dst");
+  ASSERT_TRUE(NRegistryKey::CopyTree(destination, source));
+  for (const ExactValue& exact : values) {
+    SCOPED_TRACE(testing::PrintToString(exact.name));
+    RegistryOverride::Value copy;
+    ASSERT_TRUE(RegistryOverride::ReadRaw(Root, L"Dst\\Sub", exact.name.c_str(), copy));
+    EXPECT_EQ(copy.type, exact.type);
+    EXPECT_EQ(copy.bytes, exact.bytes);
+  }
 }
 
 TEST_F(KeyTest, CopyTreeNeedsTwoOpenKeys) {
