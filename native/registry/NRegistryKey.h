@@ -127,8 +127,11 @@ public:
   static bool LoadHive(Key parent, const wchar_t* subKey, const wchar_t* fileName);
   // The key opens for reading.
   static bool KeyExists(Key parent, const wchar_t* subKey);
-  // True when the key cannot be opened with full access (a missing key counts as empty) or holds
-  // neither subkeys nor values. A key whose counts cannot be read is not empty.
+  // True for a missing key and for a key that opens for reading and holds neither subkeys nor
+  // values. Any other failure (a key that may not be read, counts that cannot be read, no valid
+  // parent) leaves the key not known to be empty: false. The thread's last error says which:
+  // ERROR_SUCCESS when the key was looked into, ERROR_FILE_NOT_FOUND for a missing key, otherwise
+  // the failure's code.
   static bool IsKeyEmpty(Key parent, const wchar_t* subKey);
   // The text before the last backslash (empty when there is none) and the text after it (the
   // whole path when there is none).

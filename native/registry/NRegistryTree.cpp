@@ -170,12 +170,15 @@ bool NRegistryKey::KeyExists(Key parent, const wchar_t* subKey) {
 }
 
 bool NRegistryKey::IsKeyEmpty(Key parent, const wchar_t* subKey) {
-  NRegistryKey key(parent, subKey, KEY_ALL_ACCESS);
-  if (!key.IsOpen())
-    return true;
-  DWORD subKeys = 0;
-  DWORD values = 0;
-  return QueryCounts(key.Handle(), subKeys, values) && subKeys == 0 && values == 0;
+  LONG result = ERROR_SUCCESS;
+  bool empty = false;
+  {
+    const NRegistryKey key(parent, subKey, KEY_READ);
+    empty = key.IsOpen() ? key.IsEmpty() : key.LastError() == ERROR_FILE_NOT_FOUND;
+    result = key.LastError();
+  }
+  SetLastError(static_cast<DWORD>(result)); // after the key is closed
+  return empty;
 }
 
 std::wstring NRegistryKey::ParentPath(const wchar_t* path) {

@@ -6,6 +6,7 @@
 
 #include "native/system/OSVersionRecord.h"
 
+#include "tests/support/KeyAccessList.h"
 #include "tests/support/PlatformRecord.h"
 #include "tests/support/TempFolder.h"
 
@@ -191,6 +192,37 @@ TEST_F(KeyTest, KeyExistsAndIsKeyEmpty) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(NRegistryKey::KeyExists(Root, c.path), c.exists);
     EXPECT_EQ(NRegistryKey::IsKeyEmpty(Root, c.path), c.empty);
+  }
+}
+
+// Only a missing key, or one that opens and holds nothing, is empty; a key that cannot be looked
+// into is not known to be empty. The thread's last error tells which.
+TEST_F(KeyTest, IsKeyEmptyAnswersOnlyWhatItKnows) {
+  RegistryOverride::SetDword(Root, L"Soft\\ReadOnly", L"n", 1);
+  RegistryOverride::CreateKey(Root, L"Soft\\ReadOnlyEmpty");
+  RegistryOverride::SetDword(Root, L"Soft\\Closed", L"n", 1);
+  const TestSupport::KeyAccessList readOnly(Root, L"Soft\\ReadOnly", L"D:P(A;;KR;;;WD)");
+  const TestSupport::KeyAccessList readOnlyEmpty(Root, L"Soft\\ReadOnlyEmpty", L"D:P(A;;KR;;;WD)");
+  const TestSupport::KeyAccessList closed(Root, L"Soft\\Closed", L"D:P");
+  ASSERT_FALSE(NRegistryKey(Root, L"Soft\\ReadOnly", KEY_ALL_ACCESS).IsOpen());
+  struct Case {
+    HKEY root;
+    const wchar_t* path;
+    bool empty;
+    DWORD lastError;
+  };
+  const Case cases[] = {
+      {Root, L"Soft\\ReadOnly", false, ERROR_SUCCESS},
+      {Root, L"Soft\\ReadOnlyEmpty", true, ERROR_SUCCESS},
+      {Root, L"Soft\\Closed", false, ERROR_ACCESS_DENIED},
+      {Root, L"Soft\\Missing", true, ERROR_FILE_NOT_FOUND},
+      {NRegistryKey::NoKey, L"Soft", false, ERROR_INVALID_HANDLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    SetLastError(0xDEAD);
+    EXPECT_EQ(NRegistryKey::IsKeyEmpty(c.root, c.path), c.empty);
+    EXPECT_EQ(GetLastError(), c.lastError);
   }
 }
 
