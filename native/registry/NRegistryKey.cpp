@@ -181,9 +181,9 @@ bool EnumValueEntry(HKEY key, DWORD index, std::wstring& name, NRegistryValue* v
 
 } // namespace
 
-NRegistryKey::Key NRegistryKey::Open(Key parent, const wchar_t* subKey, REGSAM access) {
+NRegistryKey::Key NRegistryKey::Open(Key parent, const wchar_t* subKey, REGSAM access, DWORD options) {
   HKEY result = nullptr;
-  const LONG error = RegOpenKeyExW(parent, subKey, 0, access, &result);
+  const LONG error = RegOpenKeyExW(parent, subKey, options, access, &result);
   SetLastError(static_cast<DWORD>(error));
   if (error != ERROR_SUCCESS || !result)
     return NoKey;
@@ -211,12 +211,12 @@ bool NRegistryKey::IsPredefinedHandle(Key handle) {
 
 NRegistryKey::NRegistryKey(Key handle) : handle(handle ? handle : NoKey) {}
 
-NRegistryKey::NRegistryKey(Key parent, const wchar_t* subKey, REGSAM access) {
+NRegistryKey::NRegistryKey(Key parent, const wchar_t* subKey, REGSAM access, DWORD options) {
   if (!IsValidHandle(parent)) {
     lastError = ERROR_INVALID_HANDLE;
     return;
   }
-  handle = Open(parent, subKey, access);
+  handle = Open(parent, subKey, access, options);
   lastError = static_cast<long>(GetLastError()); // Open's result
 }
 

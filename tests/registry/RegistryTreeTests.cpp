@@ -3,6 +3,7 @@
 #include "ExactValues.h"
 #include "ImportSpy.h"
 #include "KeyTest.h"
+#include "RegistrySpies.h"
 
 #include "native/system/OSVersionRecord.h"
 
@@ -20,10 +21,6 @@ using TestSupport::RegistryOverride;
 
 namespace RegistryTests {
 namespace {
-
-const HKEY Root = HKEY_LOCAL_MACHINE;
-
-bool Exists(const std::wstring& path) { return RegistryOverride::KeyExists(Root, path); }
 
 // Replaces one registry import with a function that fails with a given error while armed; calls
 // are counted either way.
@@ -132,16 +129,20 @@ TEST_F(KeyTest, DeleteKeyFollowsThePlatformFamily) {
     unsigned long platformId;
     bool deleted;
     int deleteCalls; // RegDeleteKeyW calls for the branch of 6 keys
+    int opened;      // keys opened
   };
   // The 95/98/Me way is one RegDeleteKeyW, which on an NT registry refuses a key with subkeys;
-  // the NT way removes key by key; an unknown family does nothing.
-  const Case cases[] = {{1, false, 1}, {2, true, 6}, {0, false, 0}};
+  // the NT way opens key by key and removes each through its own handle; an unknown family does
+  // nothing.
+  const Case cases[] = {{1, false, 1, 0}, {2, true, 0, 6}, {0, false, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.platformId);
     MakeDeepBranch();
     DeleteKeyCounter deletes;
+    OpenKeySpy opens;
     EXPECT_EQ(NRegistryKey::DeleteKey(Root, L"Soft\\A", RecordOfPlatform(c.platformId)), c.deleted);
     EXPECT_EQ(deletes.calls, c.deleteCalls);
+    EXPECT_EQ(opens.opened, c.opened);
     EXPECT_EQ(Exists(L"Soft\\A"), !c.deleted);
   }
   RegistryOverride::CreateKey(Root, L"Soft\\Leaf");
