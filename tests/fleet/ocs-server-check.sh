@@ -104,9 +104,8 @@ printf 'started in %d s\n' $((SECONDS - started))
 # shellcheck disable=SC1091
 source "$DIR/ports.env"
 same "the server listens on 127.0.0.1 only" \
-  "127.0.0.1:$OCS_HTTP_PORT 127.0.0.1:$OCS_DB_PORT" \
-  "$(ss -Hltn "( sport = :$OCS_HTTP_PORT or sport = :$OCS_DB_PORT )" | awk '{print $4}' |
-    sort -t: -k2n | tr '\n' ' ' | sed 's/ $//')"
+  "$(printf '127.0.0.1:%s\n' "$OCS_HTTP_PORT" "$OCS_DB_PORT" | sort)" \
+  "$(ss -Hltn "( sport = :$OCS_HTTP_PORT or sport = :$OCS_DB_PORT )" | awk '{print $4}' | sort)"
 same "no other apache2 or mariadb was started" "$others_before" "$(other_servers)"
 "$RIG" status "$DIR" >/dev/null && ok "status says the server answers" || bad "status after start"
 
@@ -228,6 +227,100 @@ expect_rows "refused inventories stored nothing and left no lock" \
 EOF
 
 # ---------------------------------------------------------------------------------------------
+# Quirks of this server that a writer of the XML must know (OCS-FORMAT.md). Each case posts pc2
+# renamed FLEET-Q<n>, with one change: the answer and what was stored.
+QUIRKS=0
+# quirk DESCRIPTION CODE SED-CHANGE QUERY EXPECTED (@ID in QUERY: the computer's hardware.ID, 0
+# when it was not stored)
+quirk() {
+  QUIRKS=$((QUIRKS + 1))
+  local name=FLEET-Q$QUIRKS id
+  sed -e "s/FLEET-PC2/$name/g" -e "$3" "$SAMPLES/pc2.xml" >"$WORK/quirk.xml"
+  post "$WORK/quirk.xml"
+  id=$(rows "SELECT IFNULL(MAX(ID), 0) FROM hardware WHERE DEVICEID LIKE '$name-%'")
+  same "quirk: $1" "$2 $5" "$CODE $(rows "${4//@ID/$id}")"
+}
+long() { printf "$1%.0s" $(seq "$2"); }
+quirk "a character outside the BMP in an application's name drops the application" 200 \
+  's#Example Editor#Example \xF0\x9F\x98\x80 Editor#' \
+  "SELECT COUNT(*) FROM software WHERE HARDWARE_ID = @ID" 0
+quirk "a character outside the BMP elsewhere is stored as four '?'" 200 \
+  's#Professional#Professional \xF0\x9F\x98\x80#' \
+  "SELECT OSNAME FROM hardware WHERE ID = @ID" "Microsoft Windows 7 Professional ????"
+quirk "an application's name of 256 characters drops the application" 200 \
+  "s#Example Editor#$(long x 256)#" \
+  "SELECT COUNT(*) FROM software WHERE HARDWARE_ID = @ID" 0
+quirk "an application's name of 255 characters is kept" 200 \
+  "s#Example Editor#$(long x 255)#" \
+  "SELECT LENGTH(n.NAME) FROM software s JOIN software_name n ON n.ID = s.NAME_ID WHERE s.HARDWARE_ID = @ID" 255
+quirk "other values are cut at the column's size" 200 \
+  "s#<OSNAME>[^<]*#<OSNAME>$(long x 300)#" \
+  "SELECT LENGTH(OSNAME) FROM hardware WHERE ID = @ID" 255
+quirk "application names equal but for case share the first spelling" 200 \
+  's#</CONTENT>#<SOFTWARES><NAME>EXAMPLE EDITOR</NAME></SOFTWARES></CONTENT>#' \
+  "SELECT GROUP_CONCAT(n.NAME ORDER BY s.ID) FROM software s JOIN software_name n ON n.ID = s.NAME_ID WHERE s.HARDWARE_ID = @ID" \
+  "Example Editor,Example Editor"
+quirk "two BATTERIES leave one row of NULLs" 200 \
+  's#</CONTENT>#<BATTERIES><NAME>One</NAME></BATTERIES><BATTERIES><NAME>Two</NAME></BATTERIES></CONTENT>#' \
+  "SELECT COUNT(*), IFNULL(MAX(NAME), 'NULL') FROM batteries WHERE HARDWARE_ID = @ID" "1|NULL"
+quirk "two USBDEVICES leave one row of NULLs" 200 \
+  's#</CONTENT>#<USBDEVICES><SERIAL>One</SERIAL></USBDEVICES><USBDEVICES><SERIAL>Two</SERIAL></USBDEVICES></CONTENT>#' \
+  "SELECT COUNT(*), IFNULL(MAX(SERIAL), 'NULL') FROM usbdevices WHERE HARDWARE_ID = @ID" "1|NULL"
+quirk "two BIOS answer 500 after the inventory was stored" 500 \
+  's#</CONTENT>#<BIOS><SSN>One</SSN></BIOS><BIOS><SSN>Two</SSN></BIOS></CONTENT>#' \
+  "SELECT COUNT(*), IFNULL(MAX(SSN), 'NULL'), (SELECT COUNT(*) FROM hardware WHERE ID = @ID) FROM bios WHERE HARDWARE_ID = @ID" \
+  "1|NULL|1"
+quirk "a child element given twice is stored as a Perl reference" 200 \
+  's#</CONTENT>#<MONITORS><CAPTION>One</CAPTION><CAPTION>Two</CAPTION></MONITORS></CONTENT>#' \
+  "SELECT CAPTION LIKE 'ARRAY(0x%' FROM monitors WHERE HARDWARE_ID = @ID" 1
+quirk "a value holding '=(' and ')' is stored as 1" 200 \
+  's#</CONTENT>#<MONITORS><CAPTION>Size = (24)</CAPTION></MONITORS></CONTENT>#' \
+  "SELECT CAPTION FROM monitors WHERE HARDWARE_ID = @ID" 1
+quirk "N/A, NA and ?? are stored empty in a section's columns (n/a is not)" 200 \
+  's#</CONTENT>#<MONITORS><CAPTION>N/A</CAPTION><MANUFACTURER>NA</MANUFACTURER><SERIAL>??</SERIAL><TYPE>n/a</TYPE></MONITORS></CONTENT>#' \
+  "SELECT CONCAT('[', CAPTION, '][', MANUFACTURER, '][', SERIAL, '][', TYPE, ']') FROM monitors WHERE HARDWARE_ID = @ID" \
+  "[][][][n/a]"
+quirk "an attribute counts as a child element" 200 \
+  's#<NETWORKS>#<NETWORKS STATUS="Up">#' \
+  "SELECT STATUS FROM networks WHERE HARDWARE_ID = @ID" Up
+quirk "leading and trailing spaces are kept" 200 \
+  's#<OSNAME>#<OSNAME>  #' \
+  "SELECT CONCAT('[', OSNAME, ']') FROM hardware WHERE ID = @ID" "[  Microsoft Windows 7 Professional]"
+quirk "an ISO-8859-1 document is read as such" 200 \
+  's#encoding="UTF-8"#encoding="ISO-8859-1"#; s#Professional#Professionn\xE9l#' \
+  "SELECT OSNAME FROM hardware WHERE ID = @ID" "Microsoft Windows 7 Professionnél"
+quirk "INSTALLDATE as YYYY-MM-DD is read too" 200 \
+  's#</SOFTWARES>#<INSTALLDATE>2023-05-06</INSTALLDATE></SOFTWARES>#' \
+  "SELECT INSTALLDATE FROM software WHERE HARDWARE_ID = @ID" "2023-05-06 00:00:00"
+quirk "an INSTALLDATE that is no date is stored as zeros" 200 \
+  's#</SOFTWARES>#<INSTALLDATE>unknown</INSTALLDATE></SOFTWARES>#' \
+  "SELECT INSTALLDATE FROM software WHERE HARDWARE_ID = @ID" "0000-00-00 00:00:00"
+quirk "an INSTALLDATE as DD.MM.YYYY is stored as zeros" 200 \
+  's#</SOFTWARES>#<INSTALLDATE>06.05.2023</INSTALLDATE></SOFTWARES>#' \
+  "SELECT INSTALLDATE FROM software WHERE HARDWARE_ID = @ID" "0000-00-00 00:00:00"
+quirk "text in a section's integer column is stored as 0" 200 \
+  's#</CONTENT>#<CPUS><CORES>four</CORES></CPUS></CONTENT>#' \
+  "SELECT CORES FROM cpus WHERE HARDWARE_ID = @ID" 0
+quirk "MEMORY with a fraction is rounded" 200 \
+  's#<MEMORY>2048<#<MEMORY>2047.5<#' \
+  "SELECT MEMORY FROM hardware WHERE ID = @ID" 2048
+quirk "UNIXUSERS answers 500: its table is gone" 500 \
+  's#</CONTENT>#<UNIXUSERS><NAME_USERS>u</NAME_USERS></UNIXUSERS></CONTENT>#' \
+  "SELECT COUNT(*) FROM hardware WHERE ID = @ID" 0
+
+# The same computer (name, serial, MAC) under a new DEVICEID is not merged: the server tries and
+# fails (the schema lacks the table unixusers), and both rows stay.
+for stamp in 2024-05-06-07-08-11 2024-05-06-07-08-12; do
+  sed -e "s/FLEET-PC1/FLEET-QDUP/g" -e "s/2024-05-06-07-08-09/$stamp/" "$SAMPLES/pc1.xml" >"$WORK/dup.xml"
+  post "$WORK/dup.xml"
+  same "quirk: the same computer under DEVICEID $stamp is accepted" 200 "$CODE"
+done
+expect_rows "quirk: the same computer under a new DEVICEID is a second computer" \
+  "SELECT COUNT(*) FROM hardware WHERE NAME = 'FLEET-QDUP'" <<'EOF'
+2
+EOF
+
+# ---------------------------------------------------------------------------------------------
 # Stop, start again on the same folder (the data and the ports are kept), stop.
 stop_and_check() {
   "$RIG" stop "$DIR" && ok "stop $1" || bad "stop $1"
@@ -242,7 +335,7 @@ started=$SECONDS
 printf 'started again in %d s\n' $((SECONDS - started))
 same "a second start keeps the ports" "$ports_before" "$(cat "$DIR/ports.env")"
 expect_rows "a second start keeps the inventories" \
-  "SELECT NAME, MEMORY FROM hardware ORDER BY NAME" <<'EOF'
+  "SELECT NAME, MEMORY FROM hardware WHERE NAME IN ('FLEET-PC1', 'FLEET-PC2') ORDER BY NAME" <<'EOF'
 FLEET-PC1|16384
 FLEET-PC2|2048
 EOF

@@ -23,10 +23,12 @@
 # Environment: OCS_RIG_CACHE (where the schema package is kept; default ~/.cache/ocs-rig),
 # OCS_RIG_TIMEOUT (seconds to wait for each server; default 90).
 #
-# The schema is the one the web installer of the same version loads: ocsbase_new.sql, then each
-# numbered update above its GUI_VERSION, each statement on its own with errors passed over, as the
-# installer does (files/ of the ocsinventory-reports package, unpacked, never installed: it would
-# bring PHP).
+# The database ocsweb (utf8, utf8_bin; user ocs, password ocs, as the web installer makes them;
+# MariaDB's root has no password and is reached through DIR/run/mysqld.sock) holds the schema the
+# web installer of the same package version loads: ocsbase_new.sql, then each numbered update
+# above its GUI_VERSION, errors passed over as the installer does (files/ of the
+# ocsinventory-reports package, unpacked, never installed: it would bring PHP). The server's own
+# log level is set to 1 (config LOGLEVEL) so that DIR/log/ocs/activity.log says what it did.
 set -euo pipefail
 
 readonly PACKAGES=(ocsinventory-server apache2 libapache2-mod-perl2 libapache-dbi-perl
