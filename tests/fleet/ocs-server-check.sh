@@ -308,6 +308,32 @@ quirk "UNIXUSERS answers 500: its table is gone" 500 \
   's#</CONTENT>#<UNIXUSERS><NAME_USERS>u</NAME_USERS></UNIXUSERS></CONTENT>#' \
   "SELECT COUNT(*) FROM hardware WHERE ID = @ID" 0
 
+# A second inventory of one computer: SOFTWARES left out empties the applications; an empty
+# section element counts as absent (the old rows stay); a section whose bit is clear in CHECKSUM
+# is not rewritten.
+sed -e "s/FLEET-PC2/FLEET-QAGAIN/g" \
+  -e 's#</CONTENT>#<MONITORS><CAPTION>First</CAPTION></MONITORS></CONTENT>#' \
+  "$SAMPLES/pc2.xml" >"$WORK/again.xml"
+post "$WORK/again.xml"
+sed -e "s/FLEET-PC2/FLEET-QAGAIN/g" -e '/<SOFTWARES>/,/<\/SOFTWARES>/d' \
+  -e 's#</CONTENT>#<MONITORS/></CONTENT>#' "$SAMPLES/pc2.xml" >"$WORK/again.xml"
+post "$WORK/again.xml"
+same "quirk: a second inventory is accepted" 200 "$CODE"
+AGAIN=$(rows "SELECT ID FROM hardware WHERE NAME = 'FLEET-QAGAIN'")
+expect_rows "quirk: without SOFTWARES no application is left; an empty MONITORS keeps the old" \
+  "SELECT (SELECT COUNT(*) FROM software WHERE HARDWARE_ID = $AGAIN),
+          (SELECT GROUP_CONCAT(CAPTION) FROM monitors WHERE HARDWARE_ID = $AGAIN)" <<'EOF'
+0|First
+EOF
+sed -e "s/FLEET-PC2/FLEET-QAGAIN/g" -e 's#<CHECKSUM>[0-9]*<#<CHECKSUM>1<#' \
+  -e 's#</CONTENT>#<MONITORS><CAPTION>Second</CAPTION></MONITORS></CONTENT>#' \
+  "$SAMPLES/pc2.xml" >"$WORK/again.xml"
+post "$WORK/again.xml"
+expect_rows "quirk: MONITORS is not rewritten when its bit (64) is clear in CHECKSUM" \
+  "SELECT GROUP_CONCAT(CAPTION), (SELECT CHECKSUM FROM hardware WHERE ID = $AGAIN) FROM monitors WHERE HARDWARE_ID = $AGAIN" <<'EOF'
+First|4194303
+EOF
+
 # The same computer (name, serial, MAC) under a new DEVICEID is not merged: the server tries and
 # fails (the schema lacks the table unixusers), and both rows stay.
 for stamp in 2024-05-06-07-08-11 2024-05-06-07-08-12; do
