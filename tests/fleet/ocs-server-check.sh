@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # Self-check of the OCS server rig (ocs-server.sh): starts a server in a temporary folder, posts
 # the hand-written inventories of samples/ as an agent does (zlib-compressed XML), reads what the
-# server stored, posts the refused shapes, restarts the server and checks the data is kept, and
-# stops it, checking that nothing of it is left running. Run as root on Debian 12 (the first run
+# server stored, posts the refused shapes and the quirks a writer of the XML must know, restarts
+# the server and checks the data is kept, and stops it, checking that nothing of it is left
+# running. Run as root on Debian 12 (the first run
 # installs the packages). Prints one line per check and "N passed, N failed" last; exit 0 only
 # when everything passed. The client's end-to-end test is built on the same rig.
 #
 # Measured on Debian 12 (2 cores), ocsinventory-server 2.8.1+dfsg1+~2.11.1-1, MariaDB 10.11,
 # Apache 2.4.72 with mod_perl 2.0.12:
-# - ocs-server.sh start: 70 s from nothing installed (apt-get update and the install take ~50 s);
-#   18 s once installed, with a new folder (database files, schema: ocsbase_new.sql and the
-#   30 updates above its GUI_VERSION 7039 up to 7069); 1.5 s to start again on a kept folder.
-#   stop: 3.4 s (MariaDB's shutdown). One inventory POST: 50 to 150 ms.
+# - ocs-server.sh start (2 cores shared with other builds, load average 6 to 8): from nothing
+#   installed 40 to 70 s, of which apt-get update and the install take 37 to 50 s; once installed,
+#   with a new folder, 8 to 21 s (mariadb-install-db about 5 s, the schema, ocsbase_new.sql and
+#   the 30 updates above its GUI_VERSION 7039 up to 7069, 4 to 13 s); again on a kept folder,
+#   1.5 to 2 s. stop: 3.3 to 4.3 s (MariaDB's shutdown). This check: 82 s from nothing, 38 to
+#   47 s installed. One inventory POST of samples/pc1.xml: 30 to 70 ms.
 # - The schema and the server differ by version (the Debian package bundles the 2.11.1 web
-#   console's schema with the 2.8.1 server), which shows in three places, with HTTP 200 each time:
-#   software_name has no CATEGORY column (every software insert logs two errors, harmless);
-#   update 7040 drops table unixusers, so the automatic merge of duplicate computers (same name,
-#   serial and MAC under another DEVICEID) always fails ("replacing_error"): both rows stay. A
-#   client must therefore keep its DEVICEID from run to run, or every run adds a computer.
+#   console's schema with the 2.8.1 server): software_name has no CATEGORY column (every software
+#   insert logs two errors, harmless); update 7040 drops table unixusers, so a UNIXUSERS section
+#   answers 500 and the automatic merge of duplicate computers (same name, serial and MAC under
+#   another DEVICEID) always fails ("replacing_error" in activity.log): both rows stay, with
+#   HTTP 200. A client must keep its DEVICEID from run to run, or every run adds a computer.
 # - Tables: hardware (one row per computer, ID is the key, DEVICEID unique in practice); every
 #   other inventory table has HARDWARE_ID = hardware.ID (bios has no ID of its own). Software:
 #   software.HARDWARE_ID = hardware.ID, software.NAME_ID = software_name.ID,
@@ -32,7 +35,8 @@
 #   <REPLY><RESPONSE>NO_ACCOUNT_UPDATE</RESPONSE></REPLY> the first time; later ones, when no
 #   ACCOUNTINFO is sent, RESPONSE ACCOUNT_UPDATE with <ACCOUNTINFO><KEYNAME>TAG</KEYNAME>
 #   <KEYVALUE>NA</KEYVALUE></ACCOUNTINFO> (the order of the children varies). A refused one gets
-#   Apache's HTML error page, stores nothing (the transaction is rolled back) and leaves no lock.
+#   Apache's HTML error page, stores nothing (the transaction is rolled back) and leaves no lock;
+#   two BIOS elements are the exception found: stored first, then 500.
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -107,7 +111,7 @@ same "the server listens on 127.0.0.1 only" \
   "$(printf '127.0.0.1:%s\n' "$OCS_HTTP_PORT" "$OCS_DB_PORT" | sort)" \
   "$(ss -Hltn "( sport = :$OCS_HTTP_PORT or sport = :$OCS_DB_PORT )" | awk '{print $4}' | sort)"
 same "no other apache2 or mariadb was started" "$others_before" "$(other_servers)"
-"$RIG" status "$DIR" >/dev/null && ok "status says the server answers" || bad "status after start"
+if "$RIG" status "$DIR" >/dev/null; then ok "status says the server answers"; else bad "status after start"; fi
 
 # ---------------------------------------------------------------------------------------------
 # The first computer, with every section the client writes.
@@ -349,10 +353,13 @@ EOF
 # ---------------------------------------------------------------------------------------------
 # Stop, start again on the same folder (the data and the ports are kept), stop.
 stop_and_check() {
-  "$RIG" stop "$DIR" && ok "stop $1" || bad "stop $1"
+  if "$RIG" stop "$DIR"; then ok "stop $1"; else bad "stop $1"; fi
   same "nothing of the server runs after stop $1" 0 "$(rig_processes)"
-  "$RIG" status "$DIR" >/dev/null && bad "status after stop $1 says it runs" ||
+  if "$RIG" status "$DIR" >/dev/null; then
+    bad "status after stop $1 says it runs"
+  else
     ok "status after stop $1 says it is stopped"
+  fi
 }
 stop_and_check "(first)"
 ports_before=$(cat "$DIR/ports.env")

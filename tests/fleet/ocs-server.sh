@@ -62,6 +62,7 @@ missing_packages() {
 install_packages() {
   (
     local saved=""
+    # shellcheck disable=SC2317 # called by the trap below
     restore_policy() {
       if [ -n "$saved" ]; then
         mv -f "$saved" "$POLICY"
@@ -87,7 +88,7 @@ install_packages() {
 # The unpacked ocsinventory-reports package of the installed server's version; prints the
 # folder holding ocsbase_new.sql and update/.
 schema_folder() {
-  local version folder deb
+  local version folder deb f
   version=$(dpkg-query -W -f '${Version}' ocsinventory-server)
   folder=$CACHE/ocsinventory-reports_$version
   if [ ! -f "$folder/.complete" ]; then
@@ -101,9 +102,10 @@ schema_folder() {
         "ocsinventory-reports=$version" >/dev/null) ||
         die "cannot download ocsinventory-reports=$version"
     fi
-    deb=$(ls "$CACHE"/ocsinventory-reports_*.deb | while read -r f; do
-      [ "$(dpkg-deb -f "$f" Version)" = "$version" ] && printf '%s\n' "$f"
-    done | head -n 1)
+    deb=""
+    for f in "$CACHE"/ocsinventory-reports_*.deb; do
+      if [ -f "$f" ] && [ "$(dpkg-deb -f "$f" Version)" = "$version" ]; then deb=$f; fi
+    done
     [ -n "$deb" ] || die "no ocsinventory-reports package of version $version in $CACHE"
     dpkg-deb -x "$deb" "$folder.tmp"
     mv "$folder.tmp" "$folder"
@@ -190,6 +192,20 @@ wait_gone() {
   done
 }
 
+# wait_for WHAT LOG COMMAND...: runs COMMAND every 0.2 s until it succeeds; after TIMEOUT
+# seconds shows the end of LOG and gives up.
+wait_for() {
+  local what=$1 log=$2 deadline=$((SECONDS + TIMEOUT))
+  shift 2
+  until "$@"; do
+    if [ $SECONDS -ge $deadline ]; then
+      tail -n 20 "$log" >&2 || true
+      die "$what did not answer in ${TIMEOUT}s"
+    fi
+    sleep 0.2
+  done
+}
+
 http_status() {
   curl -s -o /dev/null -w '%{http_code}' --max-time 10 "http://127.0.0.1:$1/ocsinventory" || true
 }
@@ -218,20 +234,17 @@ start_database() {
     --log-error="$LOG/mariadb.err" --skip-name-resolve --skip-log-bin \
     --sql-mode=NO_ENGINE_SUBSTITUTION --character-set-server=utf8 --collation-server=utf8_bin \
     --innodb-buffer-pool-size=64M </dev/null >/dev/null 2>&1 &
-  local deadline=$((SECONDS + TIMEOUT))
-  until mariadb-admin --no-defaults --socket="$SOCKET" --user=root ping >/dev/null 2>&1; do
-    if [ $SECONDS -ge $deadline ]; then
-      tail -n 20 "$LOG/mariadb.err" >&2 || true
-      die "MariaDB did not answer in ${TIMEOUT}s"
-    fi
-    sleep 0.2
-  done
+  wait_for "MariaDB" "$LOG/mariadb.err" database_answers
+}
+
+database_answers() {
+  mariadb-admin --no-defaults --socket="$SOCKET" --user=root ping >/dev/null 2>&1
 }
 
 # Creates ocsweb as the web installer does and loads the schema, once per database folder.
 load_schema() {
   [ -f "$DB/.ocs-schema-loaded" ] && return 0
-  local files version last n
+  local files version last n f
   files=$(schema_folder)
   db_client <<'SQL'
 CREATE DATABASE IF NOT EXISTS ocsweb CHARACTER SET utf8 COLLATE utf8_bin;
@@ -241,7 +254,12 @@ FLUSH PRIVILEGES;
 SQL
   db_client ocsweb <"$files/ocsbase_new.sql" || die "ocsbase_new.sql did not load"
   version=$(db_client -N -B ocsweb -e "SELECT TVALUE FROM config WHERE NAME='GUI_VERSION'")
-  last=$(ls "$files/update" | sed -n 's/^\([0-9]\+\)\.sql$/\1/p' | sort -n | tail -n 1)
+  last=$version
+  for f in "$files"/update/*.sql; do
+    n=${f##*/}
+    n=${n%.sql}
+    if [[ $n =~ ^[0-9]+$ ]] && ((n > last)); then last=$n; fi
+  done
   : >"$LOG/schema.log"
   for ((n = version + 1; n <= last; n++)); do
     [ -f "$files/update/$n.sql" ] || die "update $n.sql is missing"
@@ -265,10 +283,11 @@ write_apache_config() {
     -e "s|^\( *PerlSetEnv OCS_DB_PORT\) .*|\1 $db_port|" \
     -e "s|^\( *PerlSetEnv OCS_OPT_LOGPATH\) .*|\1 \"$LOG/ocs/\"|" \
     /etc/apache2/conf-available/ocsinventory-server.conf >"$conf"
-  grep -q "^ *PerlSetEnv OCS_DB_HOST 127.0.0.1$" "$conf" &&
-    grep -q "^ *PerlSetEnv OCS_DB_PORT $db_port$" "$conf" &&
-    grep -qF "PerlSetEnv OCS_OPT_LOGPATH \"$LOG/ocs/\"" "$conf" ||
+  if ! grep -q "^ *PerlSetEnv OCS_DB_HOST 127.0.0.1$" "$conf" ||
+    ! grep -q "^ *PerlSetEnv OCS_DB_PORT $db_port$" "$conf" ||
+    ! grep -qF "PerlSetEnv OCS_OPT_LOGPATH \"$LOG/ocs/\"" "$conf"; then
     die "the package's configuration no longer has the database host, port or log lines"
+  fi
   {
     printf 'ServerRoot "%s"\nServerName 127.0.0.1\nListen 127.0.0.1:%s\n' "$WEB" "$http_port"
     printf 'PidFile "%s"\nDefaultRuntimeDir "%s"\nMutex file:%s default\n' "$WEB_PID" "$RUN" "$RUN"
@@ -299,18 +318,12 @@ start_web() {
     die "the Apache configuration is refused: $(cat "$LOG/apache-configtest.log")"
   setsid apache2 -f "$WEB/apache2.conf" -k start </dev/null >>"$LOG/apache-start.log" 2>&1 ||
     die "Apache did not start; see $LOG/apache-start.log and $LOG/apache-error.log"
-  # The handler answers a GET of /ocsinventory with 400 once it reaches the database (500 before).
-  local deadline=$((SECONDS + TIMEOUT)) code
-  while :; do
-    code=$(http_status "$port")
-    [ "$code" = 400 ] && return 0
-    if [ $SECONDS -ge $deadline ]; then
-      tail -n 20 "$LOG/apache-error.log" >&2 || true
-      die "the OCS server did not answer 400 in ${TIMEOUT}s (last answer: $code)"
-    fi
-    sleep 0.2
-  done
+  wait_for "The OCS server (GET /ocsinventory answering 400)" "$LOG/apache-error.log" \
+    server_answers "$port"
 }
+
+# The handler answers a GET of /ocsinventory with 400 once it reaches the database (500 before).
+server_answers() { [ "$(http_status "$1")" = 400 ]; }
 
 # ---------------------------------------------------------------------------------------------
 # Commands
@@ -369,16 +382,17 @@ cmd_stop() {
   done
   # Then whatever of this folder still runs: Apache's children on their way out, or a server
   # whose pid file was not written yet (a start that failed early). TERM after 2 s, KILL after 10.
-  local waited=0 left
+  local waited=0 left pids
   while left=$(rig_processes) && [ -n "$left" ]; do
+    mapfile -t pids < <(awk '{print $1}' <<<"$left")
     if [ $waited -ge 75 ]; then
       say "still running after stop:"
       printf '%s\n' "$left" >&2
       return 1
     elif [ $waited -ge 50 ]; then
-      kill -KILL $(awk '{print $1}' <<<"$left") 2>/dev/null || true
+      kill -KILL "${pids[@]}" 2>/dev/null || true
     elif [ $waited -ge 10 ]; then
-      kill -TERM $(awk '{print $1}' <<<"$left") 2>/dev/null || true
+      kill -TERM "${pids[@]}" 2>/dev/null || true
     fi
     sleep 0.2
     waited=$((waited + 1))
