@@ -24,3 +24,18 @@ start_wineserver() {
   fi
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
+
+# Wine links the user's folders of a prefix (drive_c/users/NAME/Documents, Desktop, Music, ...) to
+# the Unix home, and shows those links to programs as plain folders: a walk of the documents
+# folder reads the home and, through other prefixes' drive Z:, the whole file system. This
+# replaces each such link under the prefix given with a real, empty folder; what the link pointed
+# at is left alone.
+own_user_folders() {
+  local entry
+  for entry in "$1"/drive_c/users/*/*; do
+    if [ -L "$entry" ]; then
+      rm -- "$entry"
+      mkdir -- "$entry"
+    fi
+  done
+}
