@@ -201,17 +201,17 @@ TEST_F(RunInventoryTest, ATimeoutDuringACollectorThatNeverPollsCancelsAndNamesIt
     provider.onCollect = [&c](const std::string& collector) {
       if (collector != c.slow)
         return;
-      Sleep(50);
+      Sleep(600); // twice the deadline, which the sections before it stay well within
       if (c.fails)
         throw Tavrin::Native::Win32Exception(5ul, L"slow and failed");
     };
     options.sections = Only(c.sections);
-    options.timeoutSeconds = 0.01;
+    options.timeoutSeconds = 0.3;
     const RunResult result = Run();
     EXPECT_EQ(result.exitCode, ExitCancelled) << c.section;
     EXPECT_EQ(result.out, "") << c.section;
     EXPECT_EQ(result.err, std::string("inventory: cancelled while collecting ") + c.section +
-                              " (0 entries visited): the 0.01 s timeout passed; nothing was printed\n");
+                              " (0 entries visited): the 0.3 s timeout passed; nothing was printed\n");
     EXPECT_EQ(provider.calls, c.calls) << c.section;
     EXPECT_EQ(provider.callback, nullptr);
     EXPECT_EQ(LiveObjects(), before) << c.section;
