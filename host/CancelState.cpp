@@ -54,6 +54,9 @@ void CancelState::Enter(Section entered) {
 }
 
 void CancelState::Leave() {
+  // The monitors and devices collectors never poll: a deadline that passed (or a Ctrl+C that
+  // came) while they ran cancels here, still naming their section.
+  Check();
   collecting = false;
   if (progress)
     progress->End();

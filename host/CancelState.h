@@ -27,13 +27,15 @@ public:
   void StartTimer(double seconds);
   // The collection of a section begins; throws when cancellation is due already.
   void Enter(Section section);
+  // The collection of the section has ended, whether it succeeded or failed; throws, naming the
+  // section, when cancellation became due while it ran.
   void Leave();
   // One poll of the provider: counts it, shows progress, throws when cancellation is due.
   void Poll();
   // Throws when cancellation is due, without counting a poll.
   void Check();
-  // The collection is complete: only Ctrl+C still cancels (a deadline passed during a collector
-  // that does not poll cancels nothing that is left to do).
+  // The collection is complete: only Ctrl+C still cancels (a deadline that passes after the last
+  // section has ended cancels nothing that is left to do).
   void Finish();
   // Back to the state of a new run (the progress display stays).
   void Reset();

@@ -58,7 +58,7 @@ RunResult RunInventory(IDataProvider& provider, const HostOptions& options, Canc
         cancel.StartTimer(options.timeoutSeconds);
         inventory.Collect(provider, options.sections, cancel);
       }
-      // Ctrl+C during a collector that does not poll still cancels the run.
+      // Ctrl+C that comes after the last section has ended still cancels the run.
       cancel.Finish();
       if (inventory.errors.empty())
         return {ExitSuccess, options.json ? JsonReport(inventory) : TextReport(inventory), std::string()};

@@ -74,13 +74,17 @@ Json Machine(const MachineInfo* machine, const std::wstring& osName) {
 Json Monitors(const MonitorCollection& monitors) {
   Json json = Json::array();
   for (int i = 0; i < monitors.GetCount(); ++i) {
-    const Monitor* monitor = monitors.GetAt(i);
-    json.push_back({{"width", Reading(monitor->Width())},
-                    {"height", Reading(monitor->Height())},
-                    {"left", monitor->Left()},
-                    {"top", monitor->Top()},
-                    {"bitsPerPixel", Reading(monitor->BitsPerPixel())},
-                    {"refreshHz", Reading(monitor->RefreshRate())}});
+    const Monitor& monitor = *monitors.GetAt(i);
+    // A number the system gave is written whatever its value; one it did not give is null.
+    const auto number = [&monitor](Monitor::Reading reading, auto value) {
+      return monitor.Has(reading) ? Json(value) : Json(nullptr);
+    };
+    json.push_back({{"width", number(Monitor::WidthRead, monitor.Width())},
+                    {"height", number(Monitor::HeightRead, monitor.Height())},
+                    {"left", number(Monitor::PositionRead, monitor.Left())},
+                    {"top", number(Monitor::PositionRead, monitor.Top())},
+                    {"bitsPerPixel", number(Monitor::BitsPerPixelRead, monitor.BitsPerPixel())},
+                    {"refreshHz", number(Monitor::RefreshRateRead, monitor.RefreshRate())}});
   }
   return json;
 }

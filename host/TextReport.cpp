@@ -141,10 +141,15 @@ std::string MonitorsSection(const MonitorCollection& monitors) {
                    {"Bits per pixel", Align::Right},
                    {"Refresh (Hz)", Align::Right}});
   for (int i = 0; i < monitors.GetCount(); ++i) {
-    const Monitor* monitor = monitors.GetAt(i);
-    table.AddRow({Reading(monitor->Width()), Reading(monitor->Height()), std::to_string(monitor->Left()),
-                  std::to_string(monitor->Top()), Reading(monitor->BitsPerPixel()),
-                  Reading(monitor->RefreshRate())});
+    const Monitor& monitor = *monitors.GetAt(i);
+    // A number the system gave is shown whatever its value; one it did not give is unavailable.
+    const auto number = [&monitor](Monitor::Reading reading, long long value) {
+      return monitor.Has(reading) ? std::to_string(value) : Unavailable;
+    };
+    table.AddRow({number(Monitor::WidthRead, monitor.Width()), number(Monitor::HeightRead, monitor.Height()),
+                  number(Monitor::PositionRead, monitor.Left()), number(Monitor::PositionRead, monitor.Top()),
+                  number(Monitor::BitsPerPixelRead, monitor.BitsPerPixel()),
+                  number(Monitor::RefreshRateRead, monitor.RefreshRate())});
   }
   return Counted(Title(Section::Monitors), static_cast<size_t>(monitors.GetCount())) + TableOrNone(table);
 }

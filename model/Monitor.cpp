@@ -6,8 +6,15 @@ LiveCounter counter;
 
 Monitor::Monitor(uint32_t width, uint32_t height, uint32_t left, uint32_t top, uint32_t bitsPerPixel,
                  uint32_t refreshRate)
-    : width(width), height(height), left(left), top(top), bitsPerPixel(bitsPerPixel),
-      refreshRate(refreshRate), live(counter) {}
+    : Monitor(width, height, left, top, bitsPerPixel, refreshRate, EveryReading) {}
+
+Monitor::Monitor(uint32_t width, uint32_t height, uint32_t left, uint32_t top, uint32_t bitsPerPixel,
+                 uint32_t refreshRate, uint32_t readings)
+    : width(readings & WidthRead ? width : 0), height(readings & HeightRead ? height : 0),
+      left(readings & PositionRead ? left : 0), top(readings & PositionRead ? top : 0),
+      bitsPerPixel(readings & BitsPerPixelRead ? bitsPerPixel : 0),
+      refreshRate(readings & RefreshRateRead ? refreshRate : 0), readings(readings & EveryReading),
+      live(counter) {}
 
 Monitor::~Monitor() = default;
 

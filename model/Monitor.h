@@ -10,9 +10,23 @@
 
 class DATAMODEL_API Monitor : public ItemBase {
 public:
-  // Left and top are the 32-bit patterns of signed desktop coordinates.
+  // The readings the system gave, as bits of a mask. A reading it did not give holds 0, and hosts
+  // show it as unavailable; its number means nothing.
+  enum Reading : uint32_t {
+    WidthRead = 1,
+    HeightRead = 2,
+    PositionRead = 4, // left and top together
+    BitsPerPixelRead = 8,
+    RefreshRateRead = 16,
+    EveryReading = 31,
+  };
+
+  // Left and top are the 32-bit patterns of signed desktop coordinates. Every number is a reading.
   Monitor(uint32_t width, uint32_t height, uint32_t left, uint32_t top, uint32_t bitsPerPixel,
           uint32_t refreshRate);
+  // Only the numbers that readings names are readings; the others become 0.
+  Monitor(uint32_t width, uint32_t height, uint32_t left, uint32_t top, uint32_t bitsPerPixel,
+          uint32_t refreshRate, uint32_t readings);
   ~Monitor() override;
   Monitor(const Monitor&) = delete;
   Monitor& operator=(const Monitor&) = delete;
@@ -24,9 +38,13 @@ public:
   int32_t Top() const { return static_cast<int32_t>(top); }
   uint32_t BitsPerPixel() const { return bitsPerPixel; }
   uint32_t RefreshRate() const { return refreshRate; }
+  // The mask of the readings the system gave (EveryReading for the six-number constructor).
+  uint32_t Readings() const { return readings; }
+  bool Has(uint32_t reading) const { return (readings & reading) == reading; }
 
 private:
   uint32_t width, height, left, top, bitsPerPixel, refreshRate;
+  uint32_t readings;
   LiveToken live;
 };
 

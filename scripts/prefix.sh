@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Creates the build's own 32-bit Wine prefix, without prompts or dialogs, once.
+# Creates the build's own 32-bit Wine prefix, without prompts or dialogs, once; its user's folders
+# are real folders inside it, also in a prefix made before they were.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -11,3 +12,5 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     </dev/null >/dev/null 2>&1
   wineserver -w
 fi
+# Without this, the host's documents section walks the Unix home and whatever it reaches.
+own_user_folders "$WINEPREFIX"

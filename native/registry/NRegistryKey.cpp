@@ -181,9 +181,9 @@ bool EnumValueEntry(HKEY key, DWORD index, std::wstring& name, NRegistryValue* v
 
 } // namespace
 
-NRegistryKey::Key NRegistryKey::Open(Key parent, const wchar_t* subKey, REGSAM access) {
+NRegistryKey::Key NRegistryKey::Open(Key parent, const wchar_t* subKey, REGSAM access, DWORD options) {
   HKEY result = nullptr;
-  const LONG error = RegOpenKeyExW(parent, subKey, 0, access, &result);
+  const LONG error = RegOpenKeyExW(parent, subKey, options, access, &result);
   SetLastError(static_cast<DWORD>(error));
   if (error != ERROR_SUCCESS || !result)
     return NoKey;
@@ -211,12 +211,12 @@ bool NRegistryKey::IsPredefinedHandle(Key handle) {
 
 NRegistryKey::NRegistryKey(Key handle) : handle(handle ? handle : NoKey) {}
 
-NRegistryKey::NRegistryKey(Key parent, const wchar_t* subKey, REGSAM access) {
+NRegistryKey::NRegistryKey(Key parent, const wchar_t* subKey, REGSAM access, DWORD options) {
   if (!IsValidHandle(parent)) {
     lastError = ERROR_INVALID_HANDLE;
     return;
   }
-  handle = Open(parent, subKey, access);
+  handle = Open(parent, subKey, access, options);
   lastError = static_cast<long>(GetLastError()); // Open's result
 }
 
@@ -400,8 +400,39 @@ std::wstring NRegistryKey::GetString(const wchar_t* name) const {
   return text;
 }
 
+namespace {
+// Whether the system could take the data for a string whose writer left the terminator out: it
+// looks at the character after the data (past them) when the last whole character is not 0.
+bool EndsOpen(const BYTE* bytes, DWORD size) {
+  if (!bytes || size == 0)
+    return false;
+  return size % sizeof(wchar_t) != 0 || bytes[size - 1] != 0 || bytes[size - 2] != 0;
+}
+} // namespace
+
+// The system counts a terminator left out of a string (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ under
+// Wine 8) whenever the character after the data is 0, and reads that character to find out. Data
+// that end open are therefore written from a copy followed by a character that is not 0: exactly
+// size bytes are stored, whatever follows the caller's data, and nothing past them is read.
 bool NRegistryKey::SetRaw(const wchar_t* name, DWORD type, const void* data, DWORD size) {
-  return Record(RegSetValueExW(handle, ValueName(name), 0, type, static_cast<const BYTE*>(data), size));
+  const auto* bytes = static_cast<const BYTE*>(data);
+  if (!EndsOpen(bytes, size))
+    return Record(RegSetValueExW(handle, ValueName(name), 0, type, bytes, size));
+  const BYTE guard[sizeof(wchar_t)] = {'G', 'G'};
+  BYTE local[LocalValueBytes];
+  std::unique_ptr<BYTE[]> heap;
+  BYTE* guarded = local;
+  if (size > sizeof(local) - sizeof(guard)) {
+    if (size > MAXDWORD - sizeof(guard))
+      return Record(OutOfMemory);
+    heap.reset(new (std::nothrow) BYTE[size + sizeof(guard)]);
+    if (!heap)
+      return Record(OutOfMemory);
+    guarded = heap.get();
+  }
+  std::memcpy(guarded, bytes, size);
+  std::memcpy(guarded + size, guard, sizeof(guard));
+  return Record(RegSetValueExW(handle, ValueName(name), 0, type, guarded, size));
 }
 
 bool NRegistryKey::SetValue(const wchar_t* name, const NRegistryValue& value) {

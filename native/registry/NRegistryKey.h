@@ -26,8 +26,9 @@ public:
   static inline Key const NoKey = reinterpret_cast<Key>(~std::uintptr_t(0));
 
   // RegOpenKeyExW; the new handle or NoKey. The parent is passed on untested. The call's result is
-  // left as the thread's last error (GetLastError), since there is no object to keep it.
-  static Key Open(Key parent, const wchar_t* subKey, unsigned long access);
+  // left as the thread's last error (GetLastError), since there is no object to keep it. Options
+  // may be REG_OPTION_OPEN_LINK: a registry link is then opened as the link, not as its target.
+  static Key Open(Key parent, const wchar_t* subKey, unsigned long access, unsigned long options = 0);
   // RegCreateKeyExW (note: the access mask comes third here); the handle or NoKey. Disposition
   // may be null. The call's result is left as the thread's last error, as Open does.
   static Key Create(Key parent, const wchar_t* subKey, unsigned long access, wchar_t* className,
@@ -41,9 +42,9 @@ public:
   NRegistryKey() = default;
   // Adopts a handle (0 is held as NoKey).
   explicit NRegistryKey(Key handle);
-  // Opens subKey under a valid parent; with a parent of 0 or NoKey nothing is called and no key
-  // is held.
-  NRegistryKey(Key parent, const wchar_t* subKey, unsigned long access);
+  // Opens subKey under a valid parent (with Open's options); with a parent of 0 or NoKey nothing is
+  // called and no key is held.
+  NRegistryKey(Key parent, const wchar_t* subKey, unsigned long access, unsigned long options = 0);
   ~NRegistryKey();
   NRegistryKey(const NRegistryKey&) = delete;
   NRegistryKey& operator=(const NRegistryKey&) = delete;
@@ -102,6 +103,8 @@ public:
   // The string value, or empty text.
   std::wstring GetString(const wchar_t* name) const;
 
+  // Writes exactly the value's bytes, whatever its type: also a string without its terminator,
+  // which the system would otherwise lengthen by one when the memory after it holds a 0.
   bool SetValue(const wchar_t* name, const NRegistryValue& value);
   // REG_SZ with its terminator; a null text writes 0 bytes.
   bool SetString(const wchar_t* name, const wchar_t* text);
@@ -110,7 +113,9 @@ public:
   bool DeleteValue(const wchar_t* name);
 
   // Whole branches (NRegistryTree.cpp). Paths are key names joined by single backslashes, relative
-  // to a root handle; a null path is the empty path, which addresses the root itself.
+  // to a root handle; a null path is the empty path, which addresses the root itself. A registry
+  // link (a key whose SymbolicLinkValue names another key) met inside a branch is taken as the link
+  // itself: the walks never follow one out of the branch, nor into a loop.
 
   // Removes subKey with everything below it, the way the running platform family does it: on
   // Windows 95/98/Me RegDeleteKeyW takes the subtree itself, on NT DeleteKeyTree walks it; on any
@@ -118,15 +123,20 @@ public:
   static bool DeleteKey(Key parent, const wchar_t* subKey);
   // The same for the family of a given version record.
   static bool DeleteKey(Key parent, const wchar_t* subKey, const OSVersionRecord& system);
-  // Depth-first removal of subKey and its subtree. Stops with false at the first key that cannot be
-  // opened with full access or removed; what was removed before stays removed.
+  // Depth-first removal of subKey and its subtree. Every key is opened as itself and removed through
+  // that handle, so a link, subKey's last key included, is removed as the link and its target is
+  // never touched. Stops with false at the first key that cannot be opened with full access or
+  // removed; what was removed before stays removed.
   static bool DeleteKeyTree(Key parent, const wchar_t* subKey);
   // RegLoadKeyW: a hive file mounted as subKey (needs the restore privilege).
   static bool LoadHive(Key parent, const wchar_t* subKey, const wchar_t* fileName);
   // The key opens for reading.
   static bool KeyExists(Key parent, const wchar_t* subKey);
-  // True when the key cannot be opened with full access (a missing key counts as empty) or holds
-  // neither subkeys nor values. A key whose counts cannot be read is not empty.
+  // True for a missing key and for a key that opens for reading and holds neither subkeys nor
+  // values. Any other failure (a key that may not be read, counts that cannot be read, no valid
+  // parent) leaves the key not known to be empty: false. The thread's last error says which:
+  // ERROR_SUCCESS when the key was looked into, ERROR_FILE_NOT_FOUND for a missing key, otherwise
+  // the failure's code.
   static bool IsKeyEmpty(Key parent, const wchar_t* subKey);
   // The text before the last backslash (empty when there is none) and the text after it (the
   // whole path when there is none).
@@ -142,13 +152,19 @@ public:
   // The first key that has to be created to make path exist; empty text when it exists. When not
   // even the root opens, the path's top-level key.
   static std::wstring TopMissingPath(Key root, const wchar_t* path);
-  // The first free sibling name for path: [prefix]leaf followed by 0, 1, 2, ...
+  // The first free sibling name for path: [prefix]leaf followed by 0, 1, 2, ... A name that a link
+  // holds is not free, also when the link's target is missing.
   static std::wstring UniqueKeyPath(Key root, const wchar_t* path, const wchar_t* prefix);
-  // Copies the values and then the subkeys of source into destination, depth first; values of the
-  // same name are overwritten, others kept. Class names, security and times are not copied. False
-  // when a key is not open, when destination lies below source (the copy would never end) or cannot be shown
-  // not to (a predefined root without subkeys cannot be named), when a value cannot be written (after writing
-  // the others of its key) or when a subkey cannot be opened or created; what was copied before stays.
+  // Copies the values and then the subkeys of source into destination, depth first, every value
+  // byte for byte; values of the same name are overwritten, others kept. Class names, security and
+  // times are not copied. A link below source is copied as a link: a link of the same name, with
+  // the same values (its target's name among them), over a missing key or an existing link; what
+  // it leads to is not copied. False when a key is not open, when destination lies below source
+  // (the copy would never end) or cannot be shown not to (a predefined root without subkeys cannot
+  // be named), when a value cannot be written (after writing the others of its key), when a subkey
+  // cannot be opened or created, or when a subkey meets one of the other kind in the destination
+  // (a link there is never written through, an ordinary key there never made a link); what was
+  // copied before stays.
   static bool CopyTree(NRegistryKey& destination, const NRegistryKey& source);
 
   // DeleteKey(Handle(), name).

@@ -1,15 +1,16 @@
 // The whole-branch operations of NRegistryKey: removal, copying, hive files and path arithmetic.
 // The walks keep their own stack of open keys instead of recursing, so a deep tree cannot exhaust
-// the thread's stack.
+// the thread's stack. They open every subkey as itself, so a registry link inside a branch is met
+// as the link and never followed out of the branch (LinkKeys.h).
 
 #include "native/registry/NRegistryKey.h"
 
+#include "native/registry/LinkKeys.h"
 #include "native/registry/NRegistryValue.h"
 #include "native/system/OSVersionRecord.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,41 +34,6 @@ bool Opens(HKEY root, const std::wstring& path, REGSAM access) {
   return NRegistryKey(root, path.c_str(), access).IsOpen();
 }
 
-// The key's full name in the registry's own namespace (\REGISTRY\...), upper-cased the way the
-// registry compares names; empty when it cannot be read.
-std::wstring QueryKeyName(HKEY key) {
-  struct KeyNameInformation {
-    ULONG NameLength; // bytes
-    WCHAR Name[1];
-  };
-  using NtQueryKeyFunction = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
-  const int keyNameInformation = 3;
-  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  auto query = ntdll ? reinterpret_cast<NtQueryKeyFunction>(
-                           reinterpret_cast<void (*)()>(GetProcAddress(ntdll, "NtQueryKey")))
-                     : nullptr;
-  if (!query)
-    return std::wstring();
-  std::vector<ULONG> buffer(256);
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    const ULONG size = static_cast<ULONG>(buffer.size() * sizeof(ULONG));
-    ULONG needed = 0;
-    const LONG status = query(key, keyNameInformation, buffer.data(), size, &needed);
-    if (status >= 0) {
-      const auto* info = reinterpret_cast<const KeyNameInformation*>(buffer.data());
-      const ULONG room = size - static_cast<ULONG>(sizeof(ULONG));
-      std::wstring name(info->Name, std::min(info->NameLength, room) / sizeof(WCHAR));
-      if (!name.empty())
-        CharUpperBuffW(&name[0], static_cast<DWORD>(name.size()));
-      return name;
-    }
-    if (needed <= size)
-      return std::wstring();
-    buffer.resize(needed / sizeof(ULONG) + 1);
-  }
-  return std::wstring();
-}
-
 // The full name of any key. A predefined root is no kernel handle and opening it again yields the
 // same root, so it is named through its first subkey; empty when it has none.
 std::wstring FullKeyName(HKEY key) {
@@ -76,7 +42,8 @@ std::wstring FullKeyName(HKEY key) {
   std::wstring child;
   if (!NRegistryKey(key).EnumSubKey(0, child, nullptr))
     return std::wstring();
-  const NRegistryKey opened(key, child.c_str(), KEY_QUERY_VALUE);
+  // As itself: a link's name would be its target's, anywhere in the registry.
+  const NRegistryKey opened(key, child.c_str(), KEY_QUERY_VALUE, REG_OPTION_OPEN_LINK);
   const std::wstring name = opened.IsOpen() ? QueryKeyName(opened.Handle()) : std::wstring();
   const std::size_t last = name.rfind(L'\\');
   return last == std::wstring::npos ? std::wstring() : name.substr(0, last);
@@ -112,6 +79,23 @@ bool CopyValues(const NRegistryKey& source, NRegistryKey& destination) {
   return copied && index >= source.ValueCount();
 }
 
+// The destination's subkey for a copied subkey, a link or not. An existing subkey of the same kind
+// is taken as it is; one of the other kind is refused (an empty result), since a link in the
+// destination is never written through and an ordinary key cannot be made a link. A missing one is
+// created, as a link when a link is copied.
+NRegistryKey DestinationChild(HKEY parent, const std::wstring& name, bool link) {
+  NRegistryKey existing(parent, name.c_str(), KEY_ALL_ACCESS, REG_OPTION_OPEN_LINK);
+  if (existing.IsOpen())
+    return IsLink(parent, name.c_str(), existing) == link ? std::move(existing) : NRegistryKey();
+  if (existing.LastError() != ERROR_FILE_NOT_FOUND)
+    return NRegistryKey();
+  DWORD disposition = 0;
+  NRegistryKey created(NRegistryKey::Create(parent, name.c_str(), KEY_ALL_ACCESS, nullptr,
+                                            link ? REG_OPTION_CREATE_LINK : 0, nullptr, &disposition));
+  // A key of that name that appeared meanwhile may be a link, which the creation followed.
+  return disposition == REG_CREATED_NEW_KEY ? std::move(created) : NRegistryKey();
+}
+
 } // namespace
 
 bool NRegistryKey::DeleteKey(Key parent, const wchar_t* subKey) {
@@ -132,29 +116,30 @@ bool NRegistryKey::DeleteKeyTree(Key parent, const wchar_t* subKey) {
   // An empty name would address the parent itself.
   if (!subKey || !*subKey)
     return false;
+  // Each level is a key opened as itself; a link is deleted as it is, without looking below it.
   struct Level {
     NRegistryKey key;
-    Key parent;
-    std::wstring name;
+    bool link;
   };
   std::vector<Level> levels;
-  NRegistryKey top(parent, subKey, KEY_ALL_ACCESS);
+  NRegistryKey top(parent, subKey, KEY_ALL_ACCESS, REG_OPTION_OPEN_LINK);
   if (!top.IsOpen())
     return false;
-  levels.push_back(Level{std::move(top), parent, subKey});
+  const bool topIsLink = IsLink(parent, subKey, top);
+  levels.push_back(Level{std::move(top), topIsLink});
   while (!levels.empty()) {
     Level& level = levels.back();
     std::wstring name;
-    if (level.key.EnumSubKey(0, name, nullptr)) {
-      NRegistryKey child(level.key.Handle(), name.c_str(), KEY_ALL_ACCESS);
+    if (!level.link && level.key.EnumSubKey(0, name, nullptr)) {
+      NRegistryKey child(level.key.Handle(), name.c_str(), KEY_ALL_ACCESS, REG_OPTION_OPEN_LINK);
       if (!child.IsOpen())
         return false;
-      const Key childParent = level.key.Handle();
-      levels.push_back(Level{std::move(child), childParent, std::move(name)});
+      const bool link = IsLink(level.key.Handle(), name.c_str(), child);
+      levels.push_back(Level{std::move(child), link});
       continue;
     }
     // No subkey is left (or the last one could not be read, which the deletion then reports).
-    if (RegDeleteKeyW(level.parent, level.name.c_str()) != ERROR_SUCCESS)
+    if (!DeleteOpenKey(level.key))
       return false;
     levels.pop_back();
   }
@@ -170,12 +155,15 @@ bool NRegistryKey::KeyExists(Key parent, const wchar_t* subKey) {
 }
 
 bool NRegistryKey::IsKeyEmpty(Key parent, const wchar_t* subKey) {
-  NRegistryKey key(parent, subKey, KEY_ALL_ACCESS);
-  if (!key.IsOpen())
-    return true;
-  DWORD subKeys = 0;
-  DWORD values = 0;
-  return QueryCounts(key.Handle(), subKeys, values) && subKeys == 0 && values == 0;
+  LONG result = ERROR_SUCCESS;
+  bool empty = false;
+  {
+    const NRegistryKey key(parent, subKey, KEY_READ);
+    empty = key.IsOpen() ? key.IsEmpty() : key.LastError() == ERROR_FILE_NOT_FOUND;
+    result = key.LastError();
+  }
+  SetLastError(static_cast<DWORD>(result)); // after the key is closed
+  return empty;
 }
 
 std::wstring NRegistryKey::ParentPath(const wchar_t* path) {
@@ -233,7 +221,8 @@ std::wstring NRegistryKey::UniqueKeyPath(Key root, const wchar_t* path, const wc
   const std::wstring stem = parent.empty() ? base : parent + L'\\' + base;
   for (unsigned long number = 0;; ++number) {
     std::wstring candidate = stem + std::to_wstring(number);
-    if (!KeyExists(root, candidate.c_str()))
+    // A link takes its name also when its target is missing (which creating the name would make).
+    if (!NRegistryKey(root, candidate.c_str(), KEY_READ, REG_OPTION_OPEN_LINK).IsOpen())
       return candidate;
   }
 }
@@ -265,13 +254,16 @@ bool NRegistryKey::CopyTree(NRegistryKey& destination, const NRegistryKey& sourc
       continue;
     }
     ++level.next;
-    NRegistryKey childSource(level.source, name.c_str(), KEY_ALL_ACCESS);
+    NRegistryKey childSource(level.source, name.c_str(), KEY_ALL_ACCESS, REG_OPTION_OPEN_LINK);
     if (!childSource.IsOpen())
       return false;
-    NRegistryKey childDestination(
-        Create(level.destination, name.c_str(), KEY_ALL_ACCESS, nullptr, 0, nullptr, nullptr));
+    const bool link = IsLink(level.source, name.c_str(), childSource);
+    NRegistryKey childDestination = DestinationChild(level.destination, name, link);
     if (!childDestination.IsOpen() || !CopyValues(childSource, childDestination))
       return false;
+    // A link is copied as a link: its values, its target's name among them, and nothing below.
+    if (link)
+      continue;
     const Key sourceHandle = childSource.Handle();
     const Key destinationHandle = childDestination.Handle();
     levels.push_back(

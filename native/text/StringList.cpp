@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <new>
 
 namespace Tavrin {
@@ -51,10 +52,23 @@ int ToStringList(const NRegistryValue& value, std::vector<std::wstring>& list) {
   return static_cast<int>(list.size());
 }
 
+namespace {
+// Whether every string reads back as itself from the form it is written in: none holds a zero,
+// which would end it early, and in the multi-string form none is empty, which would end the list.
+bool FormHolds(const std::vector<std::wstring>& list, bool multi) {
+  return std::none_of(list.begin(), list.end(), [multi](const std::wstring& text) {
+    return text.find(L'\0') != std::wstring::npos || (multi && text.empty());
+  });
+}
+} // namespace
+
 bool FromStringList(const std::vector<std::wstring>& list, NRegistryValue& value, bool forceMulti) {
   if (list.empty())
     return false;
-  if (list.size() == 1 && !forceMulti) {
+  const bool single = list.size() == 1 && !forceMulti;
+  if (!FormHolds(list, !single))
+    return false;
+  if (single) {
     value.SetStringValue(list.front().c_str());
     return true;
   }

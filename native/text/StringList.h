@@ -29,7 +29,10 @@ const wchar_t* NextString(const NRegistryValue& value, const wchar_t*& cursor, s
 int ToStringList(const NRegistryValue& value, std::vector<std::wstring>& list);
 
 // The value becomes REG_SZ holding the only string of the list (unless forceMulti), otherwise
-// REG_MULTI_SZ holding all of them. False, with the value unchanged, for an empty list.
+// REG_MULTI_SZ holding all of them. False, with the value unchanged, for an empty list and for a
+// list that would read back as another: a string with a zero inside, or an empty string in the
+// multi-string form ({a, "", b} would read as {a}, {""} forced to a multi-string as {}). One empty
+// string alone is an empty REG_SZ.
 bool FromStringList(const std::vector<std::wstring>& list, NRegistryValue& value, bool forceMulti);
 
 } // namespace Native

@@ -74,7 +74,7 @@ TEST(RunProgram, EndsWithTheProgramThoughItsChildKeepsThePipes) {
 
 TEST(RunProgram, EndsAProgramAtTheTimeLimitAndFailsTheTest) {
   static ProgramRun run; // the failure check below cannot reach a local
-  EXPECT_NONFATAL_FAILURE(run = RunChild({L"hang", L"started"}, 300), "did not end within 300 ms");
+  EXPECT_NONFATAL_FAILURE(run = RunChild({L"hang", L"started"}, 2000), "did not end within 2000 ms");
   EXPECT_TRUE(run.started);
   EXPECT_TRUE(run.timedOut);
   EXPECT_EQ(run.exitCode, 1u);

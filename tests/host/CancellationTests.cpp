@@ -76,11 +76,28 @@ TEST_F(CancelStateTest, EnteringASectionChecksFirst) {
             "cancelled while collecting recent documents (0 entries visited): the 0.001 s timeout passed");
 }
 
-TEST_F(CancelStateTest, AtTheEndOnlyCtrlCCancels) {
-  state.StartTimer(0.001);
+TEST_F(CancelStateTest, LeavingASectionChecksAndNamesIt) {
+  state.StartTimer(0.05);
   state.Enter(Section::Monitors);
-  Sleep(20); // a collector that does not poll outlasts the deadline
+  Sleep(100); // a collector that does not poll outlasts the deadline
+  EXPECT_THROW(state.Leave(), OperationCanceledException);
+  EXPECT_EQ(state.Cancelled(), Reason::TimedOut);
+  EXPECT_EQ(state.Describe(),
+            "cancelled while collecting monitors (0 entries visited): the 0.05 s timeout passed");
+
+  state.Reset();
+  state.Enter(Section::Devices);
+  state.Interrupt(); // Ctrl+C while the collector runs
+  EXPECT_THROW(state.Leave(), OperationCanceledException);
+  EXPECT_EQ(state.Describe(),
+            "cancelled while collecting connected devices (0 entries visited): Ctrl+C was pressed");
+}
+
+TEST_F(CancelStateTest, AtTheEndOnlyCtrlCCancels) {
+  state.StartTimer(0.2);
+  state.Enter(Section::Monitors);
   state.Leave();
+  Sleep(300); // the deadline passes after the last section, while the report is being made
   EXPECT_NO_THROW(state.Finish());
   state.Interrupt();
   EXPECT_THROW(state.Finish(), OperationCanceledException);

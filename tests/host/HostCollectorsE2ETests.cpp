@@ -387,8 +387,23 @@ TEST_F(LargeWalkE2E, TimeoutCancelsTheWalkAndPrintsNothing) {
 }
 
 TEST_F(LargeWalkE2E, OnlyLeavesTheWalkUndone) {
-  // The same deadline cannot cancel a run that does not walk the tree.
+  // A run that leaves the documents out reports none of the tree. The deadline holds for the
+  // monitors' section too, which loads the display's DLLs (some 50 ms under Wine): it is set far
+  // beyond that.
   const Json json =
-      RunJson({L"--json", L"--only", L"monitors", L"--documents", tree->Path(), L"--timeout", L"0.05"});
+      RunJson({L"--json", L"--only", L"monitors", L"--documents", tree->Path(), L"--timeout", L"20"});
   EXPECT_EQ(Keys(json), std::vector<std::string>{"monitors"});
+}
+
+// The monitors' collector never polls. A deadline that passes while it runs (it loads the
+// display's DLLs: tens of milliseconds under Wine) cancels the run when the section ends, also
+// when it is the last one asked for, and the message names the monitors, not the section after.
+TEST(TimeoutE2E, ADeadlinePassingInACollectorThatNeverPollsCancelsAndNamesIt) {
+  for (const wchar_t* only : {L"monitors", L"monitors,applications"}) {
+    const auto run = RunInventoryProgram({L"--only", only, L"--timeout", L"0.001"});
+    EXPECT_EQ(run.exitCode, 130u) << run.output;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "inventory: cancelled while collecting monitors (0 entries visited): the 0.001 s "
+                          "timeout passed; nothing was printed\n");
+  }
 }

@@ -18,8 +18,8 @@ TestSupport::ProgramRun RunInventoryProgram(const std::vector<std::wstring>& arg
 // The keys of a JSON object, in their order.
 std::vector<std::string> Keys(const nlohmann::ordered_json& object);
 
-// Document folders of the test's own, so that no run walks the prefix's real ones (its Documents
-// folder is a link to the Unix home).
+// Document folders of the test's own, so that each run counts exactly what the test put there and
+// never what other tests left in the prefix's own folders.
 class InventoryFolders : public ::testing::Test {
 protected:
   // The arguments followed by --documents and --recent with these folders.

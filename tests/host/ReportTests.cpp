@@ -50,7 +50,8 @@ protected:
     inventory.machine.reset(SampleMachine());
     inventory.osName = L"Windows 7 Professional Service Pack 1 (build 7601.24544), 64-bit";
     inventory.monitors.Add(new Monitor(1920, 1080, 0, 0, 32, 60));
-    inventory.monitors.Add(new Monitor(1280, 1024, 0xFFFFFB00, 0xFFFFFFCE, 16, UnavailableNumber));
+    inventory.monitors.Add(new Monitor(1280, 1024, 0xFFFFFB00, 0xFFFFFFCE, 16, 0,
+                                       Monitor::EveryReading & ~Monitor::RefreshRateRead));
     inventory.devices.Add(&device);
     inventory.applications.Add(
         new ApplicationInfo(L"zeta tool Zeta Inc 2.0", L"zeta tool", L"Zeta Inc", L"2.0"));
@@ -222,6 +223,29 @@ TEST_F(ReportTest, TextSectionsInOrderWithAlignedColumns) {
     EXPECT_GE(position, previous) << heading;
     previous = position;
   }
+}
+
+// A monitor's numbers are shown when the system gave them, whatever their value: settings that
+// could not be read are unavailable (not a 0 x 0 monitor), and a width of 0xFFFFFFFF is a width.
+TEST_F(ReportTest, MonitorNumbersAreShownByTheirReadingsNotByTheirValues) {
+  inventory.monitors.Clear();
+  inventory.monitors.Add(new Monitor(0, 0, 0, 0, 0, 0, 0));
+  inventory.monitors.Add(new Monitor(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0x7FFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF));
+  inventory.monitors.Add(new Monitor(800, 600, 0, 0, 0, 0, Monitor::WidthRead | Monitor::HeightRead));
+  EXPECT_EQ(Section("Monitors (3)"),
+            "Monitors (3)\n"
+            "        Width       Height         Left          Top  Bits per pixel  Refresh (Hz)\n"
+            "  -----------  -----------  -----------  -----------  --------------  ------------\n"
+            "  unavailable  unavailable  unavailable  unavailable     unavailable   unavailable\n"
+            "   4294967295   4294967295           -1   2147483647      4294967295    4294967295\n"
+            "          800          600  unavailable  unavailable     unavailable   unavailable\n");
+  const Json expected = Json::parse(R"([
+    {"width": null, "height": null, "left": null, "top": null, "bitsPerPixel": null, "refreshHz": null},
+    {"width": 4294967295, "height": 4294967295, "left": -1, "top": 2147483647, "bitsPerPixel": 4294967295,
+     "refreshHz": 4294967295},
+    {"width": 800, "height": 600, "left": null, "top": null, "bitsPerPixel": null, "refreshHz": null}
+  ])");
+  EXPECT_EQ(Json::parse(JsonReport(inventory))["monitors"], expected);
 }
 
 TEST_F(ReportTest, EmptyCollectionsSayNone) {

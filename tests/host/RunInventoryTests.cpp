@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -32,7 +33,7 @@ MachineInfo* SmallMachine() {
                          new LanguageInfo(0x409, 0x409, 0x409, 0x409));
 }
 
-SectionSet Only(std::initializer_list<Section> sections) {
+SectionSet Only(const std::vector<Section>& sections) {
   SectionSet set;
   for (Section section : sections)
     set.Add(section);
@@ -155,16 +156,17 @@ TEST_F(RunInventoryTest, TimeoutCancelsAtAPoll) {
   EXPECT_EQ(LiveObjects(), before);
 }
 
-TEST_F(RunInventoryTest, CtrlCDuringACollectorThatNeverPollsStillCancels) {
+TEST_F(RunInventoryTest, CtrlCDuringACollectorThatNeverPollsCancelsAndNamesIt) {
   provider.onCollect = [](const std::string& collector) {
     if (collector == "monitors")
       CancelState::Global().Interrupt();
   };
+  const std::string expected =
+      "inventory: cancelled while collecting monitors (0 entries visited): Ctrl+C was "
+      "pressed; nothing was printed\n";
   const RunResult all = Run();
   EXPECT_EQ(all.exitCode, ExitCancelled);
-  EXPECT_EQ(all.err,
-            "inventory: cancelled while collecting connected devices (0 entries visited): Ctrl+C was "
-            "pressed; nothing was printed\n");
+  EXPECT_EQ(all.err, expected);
   EXPECT_EQ(provider.calls, (Calls{"machine", "monitors"}));
 
   CancelState::Global().Reset();
@@ -172,21 +174,48 @@ TEST_F(RunInventoryTest, CtrlCDuringACollectorThatNeverPollsStillCancels) {
   const RunResult last = Run();
   EXPECT_EQ(last.exitCode, ExitCancelled);
   EXPECT_EQ(last.out, "");
-  EXPECT_EQ(last.err,
-            "inventory: cancelled before the report was written: Ctrl+C was pressed; nothing was printed\n");
+  EXPECT_EQ(last.err, expected);
   EXPECT_EQ(LiveObjects(), before);
 }
 
-TEST_F(RunInventoryTest, ATimeoutDuringTheLastCollectorLeavesTheCompleteReport) {
-  provider.onCollect = [](const std::string& collector) {
-    if (collector == "monitors")
-      Sleep(50); // monitors never poll
+// The monitors and devices collectors never poll: the deadline is checked when each section ends,
+// the last one too, and the message names the section during which it passed.
+TEST_F(RunInventoryTest, ATimeoutDuringACollectorThatNeverPollsCancelsAndNamesIt) {
+  struct Case {
+    std::vector<Section> sections;
+    const char* slow; // the collector that outlasts the deadline
+    bool fails;       // and then fails as well
+    Calls calls;
+    const char* section;
   };
-  options.sections = Only({Section::Machine, Section::Monitors});
-  options.timeoutSeconds = 0.01;
-  const RunResult result = Run();
-  EXPECT_EQ(result.exitCode, ExitSuccess) << result.err;
-  EXPECT_EQ(result.out.rfind("Machine\n", 0), 0u);
+  const Case cases[] = {
+      {{Section::Monitors}, "monitors", false, {"monitors"}, "monitors"},
+      {{Section::Monitors, Section::Applications}, "monitors", false, {"monitors"}, "monitors"},
+      {{Section::Machine, Section::Monitors}, "monitors", false, {"machine", "monitors"}, "monitors"},
+      {{Section::Devices}, "devices", false, {"devices"}, "connected devices"},
+      {{Section::Devices, Section::Documents}, "devices", true, {"devices"}, "connected devices"},
+  };
+  for (const Case& c : cases) {
+    CancelState::Global().Reset();
+    provider.calls.clear();
+    provider.onCollect = [&c](const std::string& collector) {
+      if (collector != c.slow)
+        return;
+      Sleep(600); // twice the deadline, which the sections before it stay well within
+      if (c.fails)
+        throw Tavrin::Native::Win32Exception(5ul, L"slow and failed");
+    };
+    options.sections = Only(c.sections);
+    options.timeoutSeconds = 0.3;
+    const RunResult result = Run();
+    EXPECT_EQ(result.exitCode, ExitCancelled) << c.section;
+    EXPECT_EQ(result.out, "") << c.section;
+    EXPECT_EQ(result.err, std::string("inventory: cancelled while collecting ") + c.section +
+                              " (0 entries visited): the 0.3 s timeout passed; nothing was printed\n");
+    EXPECT_EQ(provider.calls, c.calls) << c.section;
+    EXPECT_EQ(provider.callback, nullptr);
+    EXPECT_EQ(LiveObjects(), before) << c.section;
+  }
 }
 
 // A failed section does not take the report down: the others are printed, the failed one is named

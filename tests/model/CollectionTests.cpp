@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <vector>
 
 TEST(CollectionBase, ContainsSubscriptAndOwnership) {
   const long before = DocumentTypeInfo::LiveObjects();
@@ -102,6 +103,31 @@ TEST(MonitorCollection, OwnsMonitorsAndKeepsSignedPositions) {
     EXPECT_EQ(Monitor::LiveObjects(), before + 1);
   }
   EXPECT_EQ(Monitor::LiveObjects(), before);
+}
+
+TEST(Monitor, KeepsWhichNumbersAreReadingsApartFromTheirValues) {
+  const Monitor everything(0xFFFFFFFFu, 768, 0xFFFFFB00u, 0, 32, 60);
+  EXPECT_EQ(everything.Readings(), Monitor::EveryReading);
+  EXPECT_TRUE(everything.Has(Monitor::WidthRead));
+  EXPECT_EQ(everything.Width(), 0xFFFFFFFFu); // a value, not a marker
+
+  const Monitor partial(1024, 768, 0xFFFFFB00u, 5, 32, 60,
+                        Monitor::HeightRead | Monitor::RefreshRateRead | 0x100u /* no such reading */);
+  EXPECT_EQ(partial.Readings(), Monitor::HeightRead | Monitor::RefreshRateRead);
+  EXPECT_FALSE(partial.Has(Monitor::WidthRead));
+  EXPECT_FALSE(partial.Has(Monitor::PositionRead));
+  EXPECT_TRUE(partial.Has(Monitor::HeightRead | Monitor::RefreshRateRead));
+  EXPECT_FALSE(partial.Has(Monitor::HeightRead | Monitor::WidthRead));
+  // What was not read holds 0, as hosts that look at the numbers alone always saw.
+  EXPECT_EQ((std::vector<long long>{partial.Width(), partial.Height(), partial.Left(), partial.Top(),
+                                    partial.BitsPerPixel(), partial.RefreshRate()}),
+            (std::vector<long long>{0, 768, 0, 0, 0, 60}));
+
+  const Monitor nothing(1, 2, 3, 4, 5, 6, 0);
+  EXPECT_EQ(nothing.Readings(), 0u);
+  EXPECT_EQ((std::vector<long long>{nothing.Width(), nothing.Height(), nothing.Left(), nothing.Top(),
+                                    nothing.BitsPerPixel(), nothing.RefreshRate()}),
+            (std::vector<long long>(6, 0)));
 }
 
 TEST(DeviceCollection, AppendsWithoutOwning) {

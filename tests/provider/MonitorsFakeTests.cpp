@@ -18,9 +18,13 @@ struct FakeAdapter {
   DEVMODEW stored;  // dmSize 0: reading the registry settings fails too
 };
 
-DEVMODEW Mode(DWORD width, DWORD height, LONG x, LONG y, DWORD bits, DWORD hertz) {
+// The fields the display settings give, as the system marks them in dmFields.
+constexpr DWORD EveryField = DM_PELSWIDTH | DM_PELSHEIGHT | DM_POSITION | DM_BITSPERPEL | DM_DISPLAYFREQUENCY;
+
+DEVMODEW Mode(DWORD width, DWORD height, LONG x, LONG y, DWORD bits, DWORD hertz, DWORD fields = EveryField) {
   DEVMODEW mode{};
   mode.dmSize = sizeof(mode);
+  mode.dmFields = fields;
   mode.dmPelsWidth = width;
   mode.dmPelsHeight = height;
   mode.dmPosition.x = x;
@@ -68,6 +72,7 @@ protected:
   }
   void TearDown() override { Display() = saved; }
 
+  // Each monitor's six numbers, then the mask of its readings.
   std::vector<std::vector<uint32_t>> Collect() {
     RecordingDeviceManager manager;
     DataProvider provider(&manager);
@@ -77,7 +82,7 @@ protected:
     for (int i = 0; i < monitors.GetCount(); ++i) {
       const Monitor* m = monitors.GetAt(i);
       values.push_back({m->Width(), m->Height(), static_cast<uint32_t>(m->Left()),
-                        static_cast<uint32_t>(m->Top()), m->BitsPerPixel(), m->RefreshRate()});
+                        static_cast<uint32_t>(m->Top()), m->BitsPerPixel(), m->RefreshRate(), m->Readings()});
     }
     return values;
   }
@@ -89,30 +94,48 @@ constexpr DWORD Attached = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP;
 constexpr DWORD Primary = DISPLAY_DEVICE_PRIMARY_DEVICE;
 constexpr DWORD Mirroring = DISPLAY_DEVICE_MIRRORING_DRIVER;
 const DEVMODEW Fails{};
+constexpr uint32_t All = Monitor::EveryReading;
 
 } // namespace
 
 TEST_F(FakeDisplay, MonitorLeftOfThePrimaryKeepsItsNegativeEdge) {
   adapters = {{L"\\\\.\\DISPLAY1", Attached | Primary, Mode(1280, 1024, 0, 0, 32, 60), Fails},
               {L"\\\\.\\DISPLAY2", Attached, Mode(1024, 768, -1024, -10, 16, 75), Fails}};
-  EXPECT_EQ(Collect(), (std::vector<std::vector<uint32_t>>{{1280, 1024, 0, 0, 32, 60},
-                                                           {1024, 768, 0xFFFFFC00u, 0xFFFFFFF6u, 16, 75}}));
+  EXPECT_EQ(Collect(),
+            (std::vector<std::vector<uint32_t>>{{1280, 1024, 0, 0, 32, 60, All},
+                                                {1024, 768, 0xFFFFFC00u, 0xFFFFFFF6u, 16, 75, All}}));
 }
 
 TEST_F(FakeDisplay, MirroringAndDetachedOutputsAddNothing) {
   adapters = {{L"mirror", Mirroring | Attached | Primary, Mode(800, 600, 0, 0, 32, 60), Fails},
               {L"detached", 0, Mode(640, 480, 0, 0, 8, 60), Fails},
               {L"real", Attached, Mode(1920, 1080, 0, 0, 32, 144), Fails}};
-  EXPECT_EQ(Collect(), (std::vector<std::vector<uint32_t>>{{1920, 1080, 0, 0, 32, 144}}));
+  EXPECT_EQ(Collect(), (std::vector<std::vector<uint32_t>>{{1920, 1080, 0, 0, 32, 144, All}}));
   // The mirroring driver's settings are never read; the detached output's are.
   EXPECT_EQ(settingsAsked, (std::vector<std::wstring>{L"detached:current", L"real:current"}));
 }
 
 TEST_F(FakeDisplay, FailingCurrentSettingsFallBackToTheRegistry) {
   adapters = {{L"a", Attached, Fails, Mode(1600, 900, 0, 0, 24, 50)}, {L"b", Attached, Fails, Fails}};
-  EXPECT_EQ(Collect(), (std::vector<std::vector<uint32_t>>{{1600, 900, 0, 0, 24, 50}, {0, 0, 0, 0, 0, 0}}));
+  // An output whose settings cannot be read at all is still listed, without a single reading.
+  EXPECT_EQ(Collect(),
+            (std::vector<std::vector<uint32_t>>{{1600, 900, 0, 0, 24, 50, All}, {0, 0, 0, 0, 0, 0, 0}}));
   EXPECT_EQ(settingsAsked,
             (std::vector<std::wstring>{L"a:current", L"a:registry", L"b:current", L"b:registry"}));
+}
+
+TEST_F(FakeDisplay, OnlyTheFieldsTheSystemMarksAreReadings) {
+  // A call that succeeds without marking a field leaves that field unread; the marker-like width
+  // 0xFFFFFFFF that the system does give is a reading like any other.
+  adapters = {{L"partial", Attached,
+               Mode(1280, 720, -5, 7, 32, 60, DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL), Fails},
+              {L"odd", Attached, Mode(0xFFFFFFFF, 0, 0, 0, 0, 1), Fails},
+              {L"unmarked", Attached, Mode(640, 480, 0, 0, 8, 60, 0), Fails}};
+  EXPECT_EQ(Collect(), (std::vector<std::vector<uint32_t>>{
+                           {1280, 720, 0, 0, 32, 0,
+                            Monitor::WidthRead | Monitor::HeightRead | Monitor::BitsPerPixelRead},
+                           {0xFFFFFFFF, 0, 0, 0, 0, 1, All},
+                           {0, 0, 0, 0, 0, 0, 0}}));
 }
 
 TEST_F(FakeDisplay, NoAdapterAddsNothing) {

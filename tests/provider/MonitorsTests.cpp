@@ -24,6 +24,7 @@ TEST(CollectMonitorsInfo, RealDisplayAppendsItsOutput) {
   EXPECT_EQ(monitor->Top(), 0);
   EXPECT_EQ(monitor->BitsPerPixel(), current.dmBitsPerPel);
   EXPECT_EQ(monitor->RefreshRate(), current.dmDisplayFrequency);
+  EXPECT_EQ(monitor->Readings(), Monitor::EveryReading); // the system marks every field as set
 
   provider.CollectMonitorsInfo(monitors); // appends again
   EXPECT_EQ(monitors.GetCount(), 2);

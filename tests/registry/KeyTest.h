@@ -14,6 +14,11 @@
 
 namespace RegistryTests {
 
+// The root the whole-branch tests work under: the redirected HKEY_LOCAL_MACHINE.
+const HKEY Root = HKEY_LOCAL_MACHINE;
+
+inline bool Exists(const std::wstring& path) { return TestSupport::RegistryOverride::KeyExists(Root, path); }
+
 class KeyTest : public testing::Test {
 protected:
   // Creates the key under the redirected HKEY_LOCAL_MACHINE and opens it.

@@ -18,6 +18,8 @@ OpenKeySpy::OpenKeySpy(const wchar_t* importer)
 OpenKeySpy::~OpenKeySpy() { openKey = nullptr; }
 LONG WINAPI OpenKeySpy::Call(HKEY parent, const wchar_t* subKey, DWORD options, REGSAM access, HKEY* result) {
   openKey->Enter();
+  if (openKey->failAfter >= 0 && openKey->calls > openKey->failAfter)
+    return ERROR_ACCESS_DENIED;
   const LONG error = openKey->Original<decltype(RegOpenKeyExW)>()(parent, subKey, options, access, result);
   if (error == ERROR_SUCCESS)
     ++openKey->opened;

@@ -14,6 +14,9 @@ struct OpenKeySpy : ImportSpy {
   ~OpenKeySpy();
   static LONG WINAPI Call(HKEY parent, const wchar_t* subKey, DWORD options, REGSAM access, HKEY* result);
   int opened = 0; // calls that opened a key
+  // When set, every call after this many fails with ERROR_ACCESS_DENIED: a bound for a walk that
+  // would otherwise not end.
+  int failAfter = -1;
 };
 
 struct CloseKeySpy : ImportSpy {

@@ -1,10 +1,13 @@
 // Whole-branch operations against the real registry, under the redirected roots.
 
+#include "ExactValues.h"
 #include "ImportSpy.h"
 #include "KeyTest.h"
+#include "RegistrySpies.h"
 
 #include "native/system/OSVersionRecord.h"
 
+#include "tests/support/KeyAccessList.h"
 #include "tests/support/PlatformRecord.h"
 #include "tests/support/TempFolder.h"
 
@@ -18,10 +21,6 @@ using TestSupport::RegistryOverride;
 
 namespace RegistryTests {
 namespace {
-
-const HKEY Root = HKEY_LOCAL_MACHINE;
-
-bool Exists(const std::wstring& path) { return RegistryOverride::KeyExists(Root, path); }
 
 // Replaces one registry import with a function that fails with a given error while armed; calls
 // are counted either way.
@@ -130,16 +129,20 @@ TEST_F(KeyTest, DeleteKeyFollowsThePlatformFamily) {
     unsigned long platformId;
     bool deleted;
     int deleteCalls; // RegDeleteKeyW calls for the branch of 6 keys
+    int opened;      // keys opened
   };
   // The 95/98/Me way is one RegDeleteKeyW, which on an NT registry refuses a key with subkeys;
-  // the NT way removes key by key; an unknown family does nothing.
-  const Case cases[] = {{1, false, 1}, {2, true, 6}, {0, false, 0}};
+  // the NT way opens key by key and removes each through its own handle; an unknown family does
+  // nothing.
+  const Case cases[] = {{1, false, 1, 0}, {2, true, 0, 6}, {0, false, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.platformId);
     MakeDeepBranch();
     DeleteKeyCounter deletes;
+    OpenKeySpy opens;
     EXPECT_EQ(NRegistryKey::DeleteKey(Root, L"Soft\\A", RecordOfPlatform(c.platformId)), c.deleted);
     EXPECT_EQ(deletes.calls, c.deleteCalls);
+    EXPECT_EQ(opens.opened, c.opened);
     EXPECT_EQ(Exists(L"Soft\\A"), !c.deleted);
   }
   RegistryOverride::CreateKey(Root, L"Soft\\Leaf");
@@ -190,6 +193,37 @@ TEST_F(KeyTest, KeyExistsAndIsKeyEmpty) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(NRegistryKey::KeyExists(Root, c.path), c.exists);
     EXPECT_EQ(NRegistryKey::IsKeyEmpty(Root, c.path), c.empty);
+  }
+}
+
+// Only a missing key, or one that opens and holds nothing, is empty; a key that cannot be looked
+// into is not known to be empty. The thread's last error tells which.
+TEST_F(KeyTest, IsKeyEmptyAnswersOnlyWhatItKnows) {
+  RegistryOverride::SetDword(Root, L"Soft\\ReadOnly", L"n", 1);
+  RegistryOverride::CreateKey(Root, L"Soft\\ReadOnlyEmpty");
+  RegistryOverride::SetDword(Root, L"Soft\\Closed", L"n", 1);
+  const TestSupport::KeyAccessList readOnly(Root, L"Soft\\ReadOnly", L"D:P(A;;KR;;;WD)");
+  const TestSupport::KeyAccessList readOnlyEmpty(Root, L"Soft\\ReadOnlyEmpty", L"D:P(A;;KR;;;WD)");
+  const TestSupport::KeyAccessList closed(Root, L"Soft\\Closed", L"D:P");
+  ASSERT_FALSE(NRegistryKey(Root, L"Soft\\ReadOnly", KEY_ALL_ACCESS).IsOpen());
+  struct Case {
+    HKEY root;
+    const wchar_t* path;
+    bool empty;
+    DWORD lastError;
+  };
+  const Case cases[] = {
+      {Root, L"Soft\\ReadOnly", false, ERROR_SUCCESS},
+      {Root, L"Soft\\ReadOnlyEmpty", true, ERROR_SUCCESS},
+      {Root, L"Soft\\Closed", false, ERROR_ACCESS_DENIED},
+      {Root, L"Soft\\Missing", true, ERROR_FILE_NOT_FOUND},
+      {NRegistryKey::NoKey, L"Soft", false, ERROR_INVALID_HANDLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    SetLastError(0xDEAD);
+    EXPECT_EQ(NRegistryKey::IsKeyEmpty(c.root, c.path), c.empty);
+    EXPECT_EQ(GetLastError(), c.lastError);
   }
 }
 
@@ -389,6 +423,25 @@ TEST_F(KeyTest, CopyTreeReportsAValueItCouldNotWrite) {
   // A destination opened for reading takes no value at all.
   NRegistryKey readOnly(Root, L"Dst", KEY_READ);
   EXPECT_FALSE(NRegistryKey::CopyTree(readOnly, source));
+}
+
+// Byte for byte, whatever the type and whatever lies after the data in memory: a large value in the
+// same key makes the buffer the values are read into large, and fresh large blocks hold zeros.
+TEST_F(KeyTest, CopyTreeCopiesEveryValueExactly) {
+  const std::vector<ExactValue> values = ExactValues();
+  for (const ExactValue& exact : values)
+    RegistryOverride::SetRaw(Root, L"Src\\Sub", exact.name.c_str(), exact.type, exact.bytes);
+  RegistryOverride::SetRaw(Root, L"Src\\Sub", L"large", REG_BINARY, std::vector<BYTE>(1 << 20, 0x5A));
+  NRegistryKey source(Root, L"Src", KEY_ALL_ACCESS);
+  NRegistryKey destination = MakeKey(L"Dst");
+  ASSERT_TRUE(NRegistryKey::CopyTree(destination, source));
+  for (const ExactValue& exact : values) {
+    SCOPED_TRACE(testing::PrintToString(exact.name));
+    RegistryOverride::Value copy;
+    ASSERT_TRUE(RegistryOverride::ReadRaw(Root, L"Dst\\Sub", exact.name.c_str(), copy));
+    EXPECT_EQ(copy.type, exact.type);
+    EXPECT_EQ(copy.bytes, exact.bytes);
+  }
 }
 
 TEST_F(KeyTest, CopyTreeNeedsTwoOpenKeys) {

@@ -1,8 +1,13 @@
+#include "ExactValues.h"
 #include "KeyTest.h"
 #include "RegistrySpies.h"
 
+#include "tests/support/GuardedBytes.h"
+
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -256,6 +261,25 @@ TEST_F(ValueTest, SettersWriteExactBytes) {
   const NRegistryValue multi = Value(REG_MULTI_SZ, TextBytes(L"a\0b\0", 10));
   EXPECT_TRUE(key.SetValue(L"Multi", multi));
   ExpectStored(L"Multi", REG_MULTI_SZ, TextBytes(L"a\0b\0", 10));
+}
+
+// Whatever follows a value's bytes in memory: zeros (which the system would take for a terminator
+// left out of a string) or an inaccessible page (which it would fault on when it looks).
+TEST_F(ValueTest, SetValueWritesExactlyTheValuesBytes) {
+  for (const ExactValue& exact : ExactValues()) {
+    SCOPED_TRACE(testing::PrintToString(exact.name));
+    const std::size_t size = exact.bytes.size();
+    auto padded = std::make_unique<BYTE[]>(size + 4); // zero-filled
+    std::copy(exact.bytes.begin(), exact.bytes.end(), padded.get());
+    NRegistryValue value;
+    value.Attach(exact.type, padded.release(), static_cast<DWORD>(size));
+    EXPECT_TRUE(key.SetValue(exact.name.c_str(), value));
+    ExpectStored(exact.name.c_str(), exact.type, exact.bytes);
+
+    const TestSupport::GuardedValue guarded(exact.type, exact.bytes.data(), size);
+    EXPECT_TRUE(key.SetValue(L"guarded", guarded));
+    ExpectStored(L"guarded", exact.type, exact.bytes);
+  }
 }
 
 TEST_F(ValueTest, NullAndEmptyNamesAddressTheDefaultValue) {

@@ -1,5 +1,7 @@
 #include "RegistryOverride.h"
 
+#include "RegistryLink.h"
+
 #include "native/core/NUniqueHandle.h"
 
 #include <memory>
@@ -40,7 +42,9 @@ void Restore(const std::wstring& scratchPath, HKEY& machine, HKEY& user) {
       RegCloseKey(*key);
     *key = nullptr;
   }
-  RegDeleteTreeW(HKEY_CURRENT_USER, scratchPath.c_str());
+  // Each key as itself: RegDeleteTreeW would follow a registry link that a test left in the
+  // scratch keys out of them, or stop at one whose target is missing.
+  DeleteKeyAsItself(HKEY_CURRENT_USER, scratchPath);
   RegDeleteKeyW(HKEY_CURRENT_USER, TestsKeyPath); // only when no other override left keys there
 }
 
@@ -53,7 +57,7 @@ RegistryOverride::RegistryOverride() {
   scratchPath = std::wstring(TestsKeyPath) + L"\\" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                 std::to_wstring(counter++);
   // A key of the same name left by a crashed earlier process would not be fresh.
-  RegDeleteTreeW(HKEY_CURRENT_USER, scratchPath.c_str());
+  DeleteKeyAsItself(HKEY_CURRENT_USER, scratchPath);
   try {
     machine = CreateOrOpen(HKEY_CURRENT_USER, scratchPath + L"\\HKLM").Release();
     user = CreateOrOpen(HKEY_CURRENT_USER, scratchPath + L"\\HKCU").Release();

@@ -119,6 +119,41 @@ TEST(FromStringList, EmptyListLeavesTheValue) {
   EXPECT_EQ(value, Value(REG_BINARY, L"xy"));
 }
 
+// The multi-string form cannot hold an empty string (it reads as the end) and no form holds a
+// string with a zero inside (it reads as two, or as its first part): such lists are refused rather
+// than written as a value that reads back as another list.
+TEST(FromStringList, RefusesListsThatWouldReadBackAsOthers) {
+  const struct {
+    const char* name;
+    List list;
+    bool forceMulti;
+  } cases[] = {
+      {"empty string inside", {L"a", L"", L"b"}, false},
+      {"empty string inside, forced", {L"a", L"", L"b"}, true},
+      {"empty string last", {L"a", L""}, false},
+      {"empty string first", {L"", L"a"}, false},
+      {"only an empty string, forced", {L""}, true},
+      {"a zero inside the only string", {Chars(L"a\0b")}, false},
+      {"a zero inside the only string, forced", {Chars(L"a\0b")}, true},
+      {"a zero inside the second string", {L"x", Chars(L"a\0b")}, false},
+      {"a zero at the end of a string", {Chars(L"a\0"), L"b"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NRegistryValue value = Value(REG_BINARY, L"xy");
+    EXPECT_FALSE(FromStringList(c.list, value, c.forceMulti));
+    EXPECT_EQ(value, Value(REG_BINARY, L"xy"));
+  }
+}
+
+// One empty string fits a single string value, and reads back as itself.
+TEST(FromStringList, OneEmptyStringIsAnEmptySingleString) {
+  NRegistryValue value;
+  ASSERT_TRUE(FromStringList({L""}, value, false));
+  EXPECT_EQ(value, Value(REG_SZ, Chars(L"\0")));
+  EXPECT_EQ(Strings(value), List{L""});
+}
+
 TEST(FromStringList, RoundTripsThroughToStringList) {
   const List lists[] = {{L"one"}, {L"a", L"b"}, {L"PCI\\VEN_8086&DEV_1234", L"PCI\\VEN_8086", L"*PNP0A03"}};
   for (const List& list : lists) {
