@@ -1,26 +1,29 @@
-# Run by the build before a native/ folder compiles (cmake/NativeLibrary.cmake), with its lists
-# joined by "|": every
-# #include "native/<folder>/..." of FILES must name a folder of ALLOWED; when PURE is set, every
-# #include <...> must be a header of the C++ standard library (no ".h": no platform header).
-# Writes STAMP when all is well, and fails naming each file and line otherwise.
+# Run by the build before a folder of native/ or host/ compiles (cmake/LayeredLibrary.cmake), with
+# its lists joined by "|". Every #include "<room>/<folder>/..." of FILES whose room is FOLDER's own
+# must name a folder of ALLOWED. When CONFINED is set, no quoted include leaves the room; when PURE
+# is set, every #include <...> is a header of the C++ standard library (no ".h": no platform
+# header). Writes STAMP when all is well, and fails naming each file and line otherwise.
 cmake_minimum_required(VERSION 3.22)
 string(REPLACE "|" ";" ALLOWED "${ALLOWED}")
 string(REPLACE "|" ";" FILES "${FILES}")
+string(REGEX REPLACE "/.*" "" ROOM "${FOLDER}")
 set(problems)
 foreach(file IN LISTS FILES)
   file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
-    if(line MATCHES "#[ \t]*include[ \t]*\"native/([^/\"]+)/")
-      if(NOT CMAKE_MATCH_1 IN_LIST ALLOWED)
-        list(APPEND problems "${file}: ${line}\n  native/${FOLDER} does not stand on native/${CMAKE_MATCH_1}")
+    if(line MATCHES "#[ \t]*include[ \t]*\"(([^/\"]+)/[^/\"]+)/")
+      set(included ${CMAKE_MATCH_1})
+      set(room ${CMAKE_MATCH_2})
+      if(room STREQUAL ROOM AND NOT included IN_LIST ALLOWED)
+        list(APPEND problems "${file}: ${line}\n  ${FOLDER} does not stand on ${included}")
+      elseif(CONFINED AND NOT room STREQUAL ROOM)
+        list(APPEND problems "${file}: ${line}\n  ${FOLDER} includes nothing from outside ${ROOM}/")
       endif()
-    elseif(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
-      if(NOT CMAKE_MATCH_1 MATCHES "^native/")
-        list(APPEND problems "${file}: ${line}\n  native/ includes nothing from outside native/")
-      endif()
+    elseif(CONFINED AND line MATCHES "#[ \t]*include[ \t]*\"")
+      list(APPEND problems "${file}: ${line}\n  ${FOLDER} includes nothing from outside ${ROOM}/")
     elseif(PURE AND line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
       if(CMAKE_MATCH_1 MATCHES "\\.")
-        list(APPEND problems "${file}: ${line}\n  native/${FOLDER} is pure: standard C++ headers only")
+        list(APPEND problems "${file}: ${line}\n  ${FOLDER} is pure: standard C++ headers only")
       endif()
     endif()
   endforeach()

@@ -1,8 +1,8 @@
 // The host's side of cancellation: the cancel state the provider's callback polls, the console
 // handler that interrupts it, and the progress line the polls drive.
-#include "host/CancelState.h"
-#include "host/ConsoleInterrupt.h"
-#include "host/Progress.h"
+#include "host/program/CancelState.h"
+#include "host/program/ConsoleInterrupt.h"
+#include "host/program/Progress.h"
 #include "native/core/Exception.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "host/CommandLine.h"
+#include "host/program/CommandLine.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnixLink.h"
 

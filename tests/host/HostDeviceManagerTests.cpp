@@ -1,4 +1,4 @@
-#include "host/HostDeviceManager.h"
+#include "host/inventory/HostDeviceManager.h"
 #include "tests/support/TestDevice.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The two reports of one hand-made inventory.
-#include "host/Inventory.h"
-#include "host/JsonReport.h"
-#include "host/TextReport.h"
-#include "host/TextTable.h"
+#include "host/inventory/Inventory.h"
+#include "host/reports/JsonReport.h"
+#include "host/reports/TextReport.h"
+#include "host/reports/TextTable.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,8 +2,8 @@
 // cancellation or a failure ends it.
 #include "FakeProvider.h"
 
-#include "host/CancelState.h"
-#include "host/InventoryRun.h"
+#include "host/program/CancelState.h"
+#include "host/program/InventoryRun.h"
 #include "native/core/Exception.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "host/TextTable.h"
+#include "host/reports/TextTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/Failure.h"
+#include "host/inventory/Failure.h"
 
 #include "native/core/Exception.h"
 #include "native/text/Utf8.h"

@@ -1,13 +1,13 @@
 // inventory.exe: takes the inventory of this PC through DataProvider.dll and prints it, as a
 // readable report or as JSON.
-#include "host/CancelState.h"
-#include "host/ComApartment.h"
-#include "host/CommandLine.h"
-#include "host/ConsoleInterrupt.h"
-#include "host/HostDeviceManager.h"
-#include "host/InventoryRun.h"
-#include "host/Progress.h"
-#include "host/StandardStreams.h"
+#include "host/inventory/HostDeviceManager.h"
+#include "host/program/CancelState.h"
+#include "host/program/ComApartment.h"
+#include "host/program/CommandLine.h"
+#include "host/program/ConsoleInterrupt.h"
+#include "host/program/InventoryRun.h"
+#include "host/program/Progress.h"
+#include "host/program/StandardStreams.h"
 #include "native/core/Exception.h"
 #include "provider/DataProvider.h"
 

@@ -2,29 +2,29 @@
 // What one run of the host collected: the results of the sections it was asked for, owned here so
 // that everything is freed together, also when a collection is cancelled part-way.
 
-#include "host/Sections.h"
+#include "host/inventory/Sections.h"
 #include "model/ApplicationInfo.h"
 #include "model/DeviceInfo.h"
 #include "model/DocumentTypeInfo.h"
 #include "model/MachineInfo.h"
 #include "model/Monitor.h"
 
-#include "host/Failure.h"
+#include "host/inventory/Failure.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
-class CancelState;
+class CollectionControl;
 class IDataProvider;
 
 class Inventory {
 public:
-  // Asks the provider for each section of the set, in report order, under the cancel state's
-  // control. An OperationCanceledException leaves the call; any other failure of a section is
+  // Asks the provider for each section of the set, in report order, entering and leaving each
+  // through the control. An OperationCanceledException leaves the call; any other failure of a section is
   // kept in errors and the next section is collected.
-  void Collect(IDataProvider& provider, SectionSet sections, CancelState& cancel);
+  void Collect(IDataProvider& provider, SectionSet sections, CollectionControl& control);
 
   // The documents folder the host set (empty: the user's own). A folder whose search pattern
   // does not fit the path length, or that cannot be listed, fails the documents section instead

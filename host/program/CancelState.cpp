@@ -1,6 +1,6 @@
-#include "host/CancelState.h"
+#include "host/program/CancelState.h"
 
-#include "host/Progress.h"
+#include "host/program/Progress.h"
 #include "native/core/Exception.h"
 
 #include <windows.h>

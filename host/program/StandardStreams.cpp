@@ -1,4 +1,4 @@
-#include "host/StandardStreams.h"
+#include "host/program/StandardStreams.h"
 
 #include "native/text/Utf8.h"
 

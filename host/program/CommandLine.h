@@ -1,7 +1,7 @@
 #pragma once
 // The host's command line: what to collect, where the document folders are, how to report.
 
-#include "host/Sections.h"
+#include "host/inventory/Sections.h"
 
 #include <string>
 

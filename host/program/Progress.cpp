@@ -1,4 +1,4 @@
-#include "host/Progress.h"
+#include "host/program/Progress.h"
 
 #include "native/text/Utf8.h"
 

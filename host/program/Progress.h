@@ -3,7 +3,7 @@
 // and the count of entries the provider has visited (its polls). Shown only when standard error
 // is a console, so that nothing of it reaches a file or a pipe.
 
-#include "host/Sections.h"
+#include "host/inventory/Sections.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "host/Sections.h"
+#include "host/inventory/Sections.h"
 
 #include <cstring>
 

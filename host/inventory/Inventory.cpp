@@ -1,6 +1,6 @@
-#include "host/Inventory.h"
+#include "host/inventory/Inventory.h"
 
-#include "host/CancelState.h"
+#include "host/inventory/CollectionControl.h"
 #include "model/QevConfiguration.h"
 #include "native/core/Exception.h"
 #include "native/facts/OSProductFacts.h"
@@ -12,21 +12,21 @@
 using Tavrin::Native::OperationCanceledException;
 using Tavrin::Native::Win32Exception;
 
-void Inventory::Collect(IDataProvider& provider, SectionSet sections, CancelState& cancel) {
+void Inventory::Collect(IDataProvider& provider, SectionSet sections, CollectionControl& control) {
   for (Section section : AllSections) {
     if (!sections.Has(section))
       continue;
-    cancel.Enter(section);
+    control.Enter(section);
     try {
       CollectSection(provider, section);
     } catch (const OperationCanceledException&) {
       throw;
     } catch (...) {
       errors[section] = CurrentFailure();
-      cancel.Leave();
+      control.Leave();
       continue;
     }
-    cancel.Leave();
+    control.Leave();
     collected.Add(section);
   }
 }

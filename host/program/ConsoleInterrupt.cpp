@@ -1,6 +1,6 @@
-#include "host/ConsoleInterrupt.h"
+#include "host/program/ConsoleInterrupt.h"
 
-#include "host/CancelState.h"
+#include "host/program/CancelState.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "host/HostDeviceManager.h"
+#include "host/inventory/HostDeviceManager.h"
 
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"

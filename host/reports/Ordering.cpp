@@ -1,4 +1,4 @@
-#include "host/Ordering.h"
+#include "host/reports/Ordering.h"
 
 #include <windows.h>
 

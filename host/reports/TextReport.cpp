@@ -1,8 +1,8 @@
-#include "host/TextReport.h"
+#include "host/reports/TextReport.h"
 
-#include "host/Inventory.h"
-#include "host/Ordering.h"
-#include "host/TextTable.h"
+#include "host/inventory/Inventory.h"
+#include "host/reports/Ordering.h"
+#include "host/reports/TextTable.h"
 #include "native/text/Utf8.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "host/FolderArgument.h"
+#include "host/program/FolderArgument.h"
 
 #include "native/core/DynamicCall.h"
 #include "native/text/Utf8.h"

@@ -2,8 +2,8 @@
 // One run of the host against a provider: collects what the options ask for and renders the
 // report, or the reason there is none. The caller writes the texts out.
 
-#include "host/CommandLine.h"
-#include "host/ExitCode.h"
+#include "host/program/CommandLine.h"
+#include "host/program/ExitCode.h"
 
 #include <functional>
 #include <string>

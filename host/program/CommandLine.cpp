@@ -1,6 +1,6 @@
-#include "host/CommandLine.h"
+#include "host/program/CommandLine.h"
 
-#include "host/FolderArgument.h"
+#include "host/program/FolderArgument.h"
 #include "native/text/Utf8.h"
 
 #include <CLI/CLI.hpp>

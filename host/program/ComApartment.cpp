@@ -1,4 +1,4 @@
-#include "host/ComApartment.h"
+#include "host/program/ComApartment.h"
 
 #include <objbase.h>
 

@@ -4,7 +4,7 @@
 // without arguments, so the host keeps one process-wide state for it; the polls run on the
 // collecting thread and cancel by throwing Tavrin::Native::OperationCanceledException.
 
-#include "host/Sections.h"
+#include "host/inventory/CollectionControl.h"
 
 #include <atomic>
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 class Progress;
 
-class CancelState {
+class CancelState : public CollectionControl {
 public:
   enum class Reason { None, Interrupted, TimedOut };
 
@@ -26,12 +26,12 @@ public:
   // Cancels once the collection has run this many seconds from now; 0 means no deadline.
   void StartTimer(double seconds);
   // The collection of a section begins; throws when cancellation is due already.
-  void Enter(Section section);
+  void Enter(Section section) override;
   // The collection of the section has ended, whether it succeeded or failed; throws, naming the
   // section, when cancellation became due while it ran.
-  void Leave();
+  void Leave() override;
   // One poll of the provider: counts it, shows progress, throws when cancellation is due.
-  void Poll();
+  void Poll() override;
   // Throws when cancellation is due, without counting a poll.
   void Check();
   // The collection is complete: only Ctrl+C still cancels (a deadline that passes after the last

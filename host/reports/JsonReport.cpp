@@ -1,7 +1,7 @@
-#include "host/JsonReport.h"
+#include "host/reports/JsonReport.h"
 
-#include "host/Inventory.h"
-#include "host/Ordering.h"
+#include "host/inventory/Inventory.h"
+#include "host/reports/Ordering.h"
 #include "native/text/Utf8.h"
 
 #include <nlohmann/json.hpp>
