@@ -15,6 +15,7 @@
 #include "native/setup/NDiDrivers.h"
 #include "native/setup/NDiRegDriver.h"
 
+#include "tests/registry/RegistrySpies.h"
 #include "tests/support/RegistryOverride.h"
 #include "tests/support/SetupApiOverride.h"
 #include "tests/support/TestDevice.h"
@@ -703,6 +704,34 @@ TEST_F(RegDriverTest, LoadClassKeepsTheDriverKeysThatNameAnInf) {
   EXPECT_EQ(found - drivers->drivers.begin(), 1);
   EXPECT_EQ(drivers->Find(*Record(L"Second", L"oem3.inf", L"Install", L"TAVRIN\\OTHER")),
             drivers->drivers.end());
+}
+
+// A driver key whose name cannot be read (the class changed during the listing) is passed over;
+// the keys after it are still read.
+TEST_F(RegDriverTest, LoadClassGoesPastAKeyItCannotRead) {
+  const std::wstring classKey =
+      L"System\\CurrentControlSet\\Control\\Class\\{72631E54-78A4-11D0-BCF7-00AA00B7B32A}";
+  const HKEY root = HKEY_LOCAL_MACHINE;
+  for (const wchar_t* name : {L"0000", L"0001", L"0002"}) {
+    RegistryOverride::SetString(root, classKey + L"\\" + name, L"DriverDesc", name);
+    RegistryOverride::SetString(root, classKey + L"\\" + name, L"InfPath", L"oem1.inf");
+    RegistryOverride::SetString(root, classKey + L"\\" + name, L"InfSection", L"Install");
+  }
+  const struct {
+    long unreadable;
+    std::vector<std::wstring> loaded;
+  } cases[] = {{0, {L"0001", L"0002"}}, {1, {L"0000", L"0002"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unreadable);
+    RegistryTests::EnumKeySpy spy;
+    spy.failIndex = c.unreadable;
+    NRefPtr<NDiRegDrivers> drivers = new NDiRegDrivers();
+    ASSERT_TRUE(drivers->LoadClass(&BatteryClass));
+    std::vector<std::wstring> loaded;
+    for (const NRefPtr<NDiRegDriver>& driver : drivers->drivers)
+      loaded.push_back(driver->driverDesc);
+    EXPECT_EQ(loaded, c.loaded);
+  }
 }
 
 } // namespace
