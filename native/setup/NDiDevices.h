@@ -82,7 +82,8 @@ public:
   // devices of this set that carry one of the hardware ids, compared regardless of case.
   NRefPtr<NDiDevices> SelectByHardwareIds(const std::vector<std::wstring>& ids, HWND parent);
   // A new set of the same class (or without class when the class cannot be told) holding the
-  // devices of this set that the other set does not hold.
+  // devices of this set that the other set does not hold (all of them when other is null). Devices
+  // are told apart by their device node.
   NRefPtr<NDiDevices> Except(NRefPtr<NDiDevices> other, HWND parent);
 
   // Opens into this set every device, and for an interface set every interface, that a fresh
