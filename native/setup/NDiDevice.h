@@ -70,7 +70,8 @@ public:
   // refuses it.
   void SetClassInstallParams(const IClassInstallParams& params);
   // Runs an installer function (DIF_) for the device. Not quiet: a failure throws
-  // SetupApiException and success gives true. Quiet: the platform's answer, nothing thrown.
+  // SetupApiException and success gives true. Quiet: the platform's answer, nothing thrown. Either
+  // way an exception of the device's install-message handler comes out here.
   bool CallClassInstaller(DI_FUNCTION function, bool quiet);
   // SetClassInstallParams (which throws on failure, quiet or not), then CallClassInstaller with
   // the function of the record.

@@ -2,6 +2,7 @@
 
 #include "native/setup/ClassInstaller.h"
 #include "native/setup/NDiDevice.h"
+#include "native/setup/NDiDeviceInstallParams.h"
 #include "native/setup/NDiDevices.h"
 #include "native/setup/NDiDriverDetail.h"
 #include "native/setup/NDiRegDriver.h"
@@ -53,7 +54,9 @@ bool NDiDriver::Deselect() {
 }
 
 bool NDiDriver::Install() {
-  return SetupApi().SetupDiInstallDevice(owner->SetHandle(), owner->DeviceData()) != FALSE;
+  return NDiDeviceInstallParams::CallDeliveringMessages([&] {
+           return SetupApi().SetupDiInstallDevice(owner->SetHandle(), owner->DeviceData());
+         }) != FALSE;
 }
 
 void NDiDriver::SetClassInstallParams(const IClassInstallParams& params) {

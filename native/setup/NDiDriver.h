@@ -36,7 +36,8 @@ public:
   // Each reports whether the platform did it.
   bool Select();
   bool Deselect();
-  // Installs the device's selected driver (SetupDiInstallDevice).
+  // Installs the device's selected driver (SetupDiInstallDevice). An exception of the device's
+  // install-message handler comes out here.
   bool Install();
 
   // As for devices (NDiDevice), with this driver's list's device data.

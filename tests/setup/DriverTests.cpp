@@ -6,6 +6,7 @@
 #include "native/registry/NRegistryKey.h"
 #include "native/registry/NRegistryValue.h"
 #include "native/setup/IClassInstallParams.h"
+#include "native/setup/IInstallMessageHandler.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDeviceInstallParams.h"
 #include "native/setup/NDiDevices.h"
@@ -25,8 +26,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -166,6 +169,85 @@ TEST(NDiDrivers, BestDriverIsSelectedInstalledAndFoundAgain) {
   found = list->Find(installed);
   ASSERT_FALSE(found.IsNull());
   EXPECT_TRUE(found->IsSameDriver(*first));
+}
+
+// Wine's installation never asks the install-message handler. These entries do what the platform
+// does when it commits an installation's file queue: they ask the handler stored in the device's
+// install parameters whether to start, note the answer, and stop when it is 0.
+std::vector<UINT> deliveredAnswers;
+
+BOOL DeliverStartQueue(HDEVINFO set, PSP_DEVINFO_DATA device) {
+  SP_DEVINSTALL_PARAMS_W params{};
+  params.cbSize = sizeof(params);
+  if (!SetupDiGetDeviceInstallParamsW(set, device, &params) || !params.InstallMsgHandler)
+    return TRUE;
+  const UINT answer =
+      params.InstallMsgHandler(params.InstallMsgHandlerContext, SPFILENOTIFY_STARTQUEUE, 0, 0);
+  deliveredAnswers.push_back(answer);
+  return answer != 0;
+}
+
+BOOL WINAPI DeliveringInstallDevice(HDEVINFO set, PSP_DEVINFO_DATA device) {
+  return DeliverStartQueue(set, device);
+}
+
+BOOL WINAPI DeliveringCallClassInstaller(DI_FUNCTION, HDEVINFO set, PSP_DEVINFO_DATA device) {
+  return DeliverStartQueue(set, device);
+}
+
+// A handler of the device's install messages that answers, or throws.
+struct AnsweringHandler : IInstallMessageHandler {
+  unsigned OnMessage(unsigned notification, std::uintptr_t, std::uintptr_t) override {
+    notifications.push_back(notification);
+    if (throws)
+      throw std::runtime_error("handler failed");
+    return TRUE;
+  }
+  std::vector<unsigned> notifications;
+  bool throws = false;
+};
+
+// The text of the std::runtime_error an operation throws, or empty text.
+template <class Operation> std::string RuntimeError(Operation operation) {
+  try {
+    operation();
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  return std::string();
+}
+
+TEST(NDiDrivers, AnExceptionOfTheMessageHandlerComesOutOfTheInstallation) {
+  DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin17.inf", {{Description, L"TAVRIN\\ID1", {}}});
+  NRefPtr<NDiDriver> driver = fixture.CompatibleList()->Driver(0);
+  ASSERT_FALSE(driver.IsNull());
+  AnsweringHandler handler;
+  NRefPtr<NDiDeviceInstallParams> params = fixture.device->InstallParams();
+  params->SetMessageHandler(&handler);
+  ASSERT_TRUE(params->Set());
+  SetupApiOverride table;
+  table.Table().SetupDiInstallDevice = &DeliveringInstallDevice;
+  table.Table().SetupDiCallClassInstaller = &DeliveringCallClassInstaller;
+  deliveredAnswers.clear();
+
+  EXPECT_TRUE(driver->Install());
+  EXPECT_TRUE(fixture.device->CallClassInstaller(DIF_INSTALLDEVICE, false));
+  EXPECT_EQ(deliveredAnswers, (std::vector<UINT>{TRUE, TRUE}));
+
+  // Installing the driver, and the installer function that does it, quiet or not: the platform is
+  // told to stop, and the handler's exception comes out once the platform has returned.
+  handler.throws = true;
+  deliveredAnswers.clear();
+  EXPECT_EQ(RuntimeError([&] { driver->Install(); }), "handler failed");
+  EXPECT_EQ(RuntimeError([&] { fixture.device->CallClassInstaller(DIF_INSTALLDEVICE, true); }),
+            "handler failed");
+  EXPECT_EQ(RuntimeError([&] { driver->CallClassInstaller(DIF_INSTALLDEVICE, false); }), "handler failed");
+  EXPECT_EQ(deliveredAnswers, (std::vector<UINT>{FILEOP_ABORT, FILEOP_ABORT, FILEOP_ABORT}));
+  EXPECT_EQ(handler.notifications.size(), 5u);
+
+  // The exception went with the call it came from.
+  handler.throws = false;
+  EXPECT_TRUE(driver->Install());
 }
 
 TEST(NDiDrivers, FindInstalledNeedsADriverKey) {
