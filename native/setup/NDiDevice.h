@@ -97,7 +97,8 @@ public:
   void Disable();
 
   // The device's compatible drivers, or with classDrivers its own class driver list; null when
-  // the platform cannot build it.
+  // the platform cannot build it. A list whose object lives already is given again (see
+  // NDiDrivers::Build).
   NRefPtr<NDiDrivers> BuildDriverList(bool classDrivers);
 
 private:

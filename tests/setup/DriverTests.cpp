@@ -506,6 +506,56 @@ TEST(NDiDrivers, AFailingDestroyStaysInsideTheDestructor) {
   EXPECT_FALSE(destroyAnswer);
 }
 
+// The platform holds one driver list per device element and type: however often it is asked for,
+// one object owns it and destroys it once.
+TEST(NDiDrivers, OneObjectOwnsADevicesList) {
+  DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin19.inf", {{Description, L"TAVRIN\\ID1", {}}});
+  SetupApiOverride table;
+  table.Table().SetupDiDestroyDriverInfoList = &CountedDestroyDriverInfoList;
+  destroyCalls = 0;
+  {
+    NRefPtr<NDiDrivers> list = fixture.CompatibleList();
+    // The same element through a second device object of the set.
+    NRefPtr<NDiDevice> again =
+        fixture.set->Device(fixture.set->IndexOf(fixture.registered.InstanceId().c_str()));
+    ASSERT_FALSE(again.IsNull());
+    ASSERT_NE(again.Get(), fixture.device.Get());
+    NRefPtr<NDiDrivers> second = again->BuildDriverList(false);
+    NRefPtr<NDiDrivers> third = fixture.device->BuildDriverList(false);
+    EXPECT_EQ(second.Get(), list.Get());
+    EXPECT_EQ(third.Get(), list.Get());
+    EXPECT_EQ(list->Count(), 1u);
+    list = nullptr;
+    second = nullptr;
+    EXPECT_EQ(destroyCalls, 0); // still held
+    EXPECT_EQ(third->Count(), 1u);
+    ASSERT_FALSE(third->Driver(0).IsNull());
+  }
+  EXPECT_EQ(destroyCalls, 1);
+  // Once the owner is gone, the list is built and owned afresh. (Wine's destroy keeps the old
+  // drivers, so the new list holds them as well.)
+  NRefPtr<NDiDrivers> rebuilt = fixture.CompatibleList();
+  EXPECT_FALSE(rebuilt->Driver(0).IsNull());
+  rebuilt = nullptr;
+  EXPECT_EQ(destroyCalls, 2);
+}
+
+BOOL WINAPI FailingEnumDriverInfo(HDEVINFO, PSP_DEVINFO_DATA, DWORD, DWORD, PSP_DRVINFO_DATA_W) {
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return FALSE;
+}
+
+TEST(NDiDrivers, AListThatCannotBeCountedIsDestroyed) {
+  DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin18.inf", {{Description, L"TAVRIN\\ID1", {}}});
+  SetupApiOverride table;
+  table.Table().SetupDiEnumDriverInfoW = &FailingEnumDriverInfo;
+  table.Table().SetupDiDestroyDriverInfoList = &CountedDestroyDriverInfoList;
+  destroyCalls = 0;
+  EXPECT_EQ(ThrownCode([&] { fixture.device->BuildDriverList(false); }), static_cast<long>(0x80070057));
+  // The platform built the list; no object took it, so the failed construction destroyed it.
+  EXPECT_EQ(destroyCalls, 1);
+}
+
 TEST(NDiDrivers, DriverClassInstallerCallsPassTheListDevice) {
   DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin12.inf", {{Description, L"TAVRIN\\ID1", {}}});
   NRefPtr<NDiDriver> driver = fixture.CompatibleList()->Driver(0);
@@ -611,6 +661,9 @@ BOOL WINAPI StandInEnumDriverInfo(HDEVINFO set, PSP_DEVINFO_DATA device, DWORD t
   return SetupDiEnumDriverInfoW(set, device, type, index, driver);
 }
 
+// Wine builds no class lists: the build succeeds and leaves the list to the scripted enumeration.
+BOOL WINAPI StandInBuildDriverInfoList(HDEVINFO, PSP_DEVINFO_DATA, DWORD) { return TRUE; }
+
 BOOL WINAPI StandInDriverDetail(HDEVINFO set, PSP_DEVINFO_DATA device, PSP_DRVINFO_DATA_W driver,
                                 PSP_DRVINFO_DETAIL_DATA_W detail, DWORD size, PDWORD required) {
   return SetupDiGetDriverInfoDetailW(set, device ? device : standIn.device, driver, detail, size, required);
@@ -631,7 +684,8 @@ TEST(NDiDrivers, AClassDriverIsInstalledWhenADeviceOfTheSetRecordsIt) {
   standIn.device = fixture.device->Data();
   table.Table().SetupDiEnumDriverInfoW = &StandInEnumDriverInfo;
   table.Table().SetupDiGetDriverInfoDetailW = &StandInDriverDetail;
-  NRefPtr<NDiDrivers> classList = new NDiDrivers(fixture.set.Get(), nullptr, SPDIT_CLASSDRIVER);
+  table.Table().SetupDiBuildDriverInfoList = &StandInBuildDriverInfoList;
+  NRefPtr<NDiDrivers> classList = fixture.set->BuildDriverList();
   ASSERT_EQ(classList->Count(), 2u);
   EXPECT_TRUE(classList->Driver(0)->IsInstalled(DICS_FLAG_GLOBAL, 0));
   EXPECT_FALSE(classList->Driver(1)->IsInstalled(DICS_FLAG_GLOBAL, 0));
@@ -650,8 +704,9 @@ TEST(NDiDrivers, AClassListHasNoInstalledDriverAndUsesTheSetParameters) {
   DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin14.inf", {{Description, L"TAVRIN\\ID1", {}}});
   SetupApiOverride table;
   table.Table().SetupDiEnumDriverInfoW = &EmptyEnumDriverInfo;
+  table.Table().SetupDiBuildDriverInfoList = &StandInBuildDriverInfoList;
   enumeratedDevices.clear();
-  NRefPtr<NDiDrivers> list = new NDiDrivers(fixture.set.Get(), nullptr, SPDIT_CLASSDRIVER);
+  NRefPtr<NDiDrivers> list = fixture.set->BuildDriverList();
   EXPECT_TRUE(list->IsClassList());
   EXPECT_EQ(list->Count(), 0u);
   EXPECT_TRUE(list->FindInstalled(DICS_FLAG_GLOBAL, 0).IsNull());
