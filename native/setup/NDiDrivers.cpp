@@ -83,7 +83,8 @@ NRefPtr<NDiDriver> NDiDrivers::Driver(DWORD index) {
 }
 
 NRefPtr<NDiDeviceInstallParams> NDiDrivers::DeviceInstallParams() {
-  return new NDiDeviceInstallParams(devices.Get(), IsClassList() ? nullptr : device.Get());
+  // A device's own class list belongs to the device as much as its compatible list does.
+  return new NDiDeviceInstallParams(devices.Get(), device.Get());
 }
 
 NRefPtr<NDiDriver> NDiDrivers::Find(const NDiRegDriver& registered) {

@@ -44,7 +44,8 @@ public:
   // The driver at an index, or null past the last one. Throws SetupApiException on any other
   // failure.
   NRefPtr<NDiDriver> Driver(DWORD index);
-  // The install parameters of the list's device, or of the set for a list without device.
+  // The install parameters of the list's device (also for the device's own class list), or of
+  // the set for a list without device.
   NRefPtr<NDiDeviceInstallParams> DeviceInstallParams();
 
   // The driver that matches a remembered installation, or null: same description, INF file name

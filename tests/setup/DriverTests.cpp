@@ -718,10 +718,21 @@ TEST(NDiDrivers, AClassListHasNoInstalledDriverAndUsesTheSetParameters) {
 
 TEST(NDiDrivers, DeviceInstallParamsOfTheListDevice) {
   DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin13.inf", {{Description, L"TAVRIN\\ID1", {}}});
-  NRefPtr<NDiDeviceInstallParams> params = fixture.CompatibleList()->DeviceInstallParams();
-  // The device's own record, which points at the test's INF.
-  EXPECT_NE(params->Flags() & DI_ENUMSINGLEINF, 0u);
-  EXPECT_TRUE(EqualNoCase(params->Params().DriverPath, fixture.inf.Path()));
+  NRefPtr<NDiDrivers> compatible = fixture.CompatibleList();
+  SetupApiOverride table;
+  table.Table().SetupDiEnumDriverInfoW = &EmptyEnumDriverInfo;
+  table.Table().SetupDiBuildDriverInfoList = &StandInBuildDriverInfoList;
+  NRefPtr<NDiDrivers> classList = fixture.device->BuildDriverList(true);
+  ASSERT_FALSE(classList.IsNull());
+  ASSERT_TRUE(classList->IsClassList());
+  // The compatible list and the device's own class list give the device's record, which points at
+  // the test's INF.
+  for (const NRefPtr<NDiDrivers>& list : {compatible, classList}) {
+    SCOPED_TRACE(list->DriverType());
+    NRefPtr<NDiDeviceInstallParams> params = list->DeviceInstallParams();
+    EXPECT_NE(params->Flags() & DI_ENUMSINGLEINF, 0u);
+    EXPECT_TRUE(EqualNoCase(params->Params().DriverPath, fixture.inf.Path()));
+  }
 }
 
 // Remembered drivers in the registry, under the redirected roots.
