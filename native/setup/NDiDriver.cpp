@@ -10,6 +10,7 @@
 #include "native/system/OSVersionRecord.h"
 
 #include <cstring>
+#include <cwchar>
 
 namespace Tavrin {
 namespace Native {
@@ -24,6 +25,10 @@ NDiDriver::~NDiDriver() = default;
 void NDiDriver::Prepare(SP_DRVINFO_DATA_V2_W& data) {
   std::memset(&data, 0, sizeof(data));
   data.cbSize = OSVersion().IsWinNT ? sizeof(SP_DRVINFO_DATA_V2_W) : sizeof(SP_DRVINFO_DATA_V1_W);
+}
+
+std::wstring NDiDriver::Description() const {
+  return std::wstring(data.Description, wcsnlen(data.Description, LINE_LEN));
 }
 
 NRefPtr<NDiDriverDetail> NDiDriver::Detail() {

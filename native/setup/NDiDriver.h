@@ -6,6 +6,8 @@
 #include "native/core/NRefPtr.h"
 #include "native/setup/NDiDrivers.h"
 
+#include <string>
+
 namespace Tavrin {
 namespace Native {
 
@@ -21,7 +23,9 @@ public:
   static void Prepare(SP_DRVINFO_DATA_V2_W& data);
 
   SP_DRVINFO_DATA_W* Data() { return reinterpret_cast<SP_DRVINFO_DATA_W*>(&data); }
-  const wchar_t* Description() const { return data.Description; }
+  // The description in the record, up to its terminator or the end of its array: the platform
+  // fills the array, and a text that fills it whole has no terminator.
+  std::wstring Description() const;
   NDiDrivers* Owner() const { return owner.Get(); }
 
   // The driver's INF file, section and ids; null when the platform gives no detail block. Throws

@@ -99,7 +99,7 @@ NRefPtr<NDiDriver> NDiDrivers::Find(const NDiRegDriver& registered) {
     NRefPtr<NDiDriver> driver = Driver(index);
     if (driver.IsNull())
       break;
-    if (!EqualNoCase(registered.driverDesc, driver->Description()))
+    if (!EqualNoCase(registered.driverDesc, driver->Description().c_str()))
       continue;
     NRefPtr<NDiDriverDetail> detail = driver->Detail();
     if (detail.IsNull() ||

@@ -93,7 +93,7 @@ TEST(NDiDrivers, CompatibleListOfARealDeviceWithDetails) {
   NRefPtr<NDiDriver> driver = list->Driver(0);
   ASSERT_FALSE(driver.IsNull());
   EXPECT_EQ(driver->Owner(), list.Get());
-  EXPECT_STREQ(driver->Description(), Description);
+  EXPECT_EQ(driver->Description(), Description);
   EXPECT_EQ(driver->Data()->cbSize, 1564u);
   EXPECT_EQ(driver->Data()->DriverType, static_cast<DWORD>(SPDIT_COMPATDRIVER));
 
@@ -142,7 +142,7 @@ TEST(NDiDrivers, BestDriverIsSelectedInstalledAndFoundAgain) {
   ASSERT_TRUE(fixture.device->CallClassInstaller(DIF_SELECTBESTCOMPATDRV, false));
   NRefPtr<NDiDriver> selected = list->SelectedDriver();
   ASSERT_FALSE(selected.IsNull());
-  EXPECT_STREQ(selected->Description(), Description);
+  EXPECT_EQ(selected->Description(), Description);
   ASSERT_TRUE(selected->Install());
 
   // The platform recorded the INF file and section in the driver key. Wine writes no description
@@ -424,7 +424,7 @@ TEST(NDiDrivers, SelectByDescriptionAsksThePlatformToSearchByText) {
   const std::wstring longText(300, L'd');
   NRefPtr<NDiDriver> chosen = list->SelectByDescription(longText.c_str(), L"Tavrin Tests");
   ASSERT_FALSE(chosen.IsNull());
-  EXPECT_STREQ(chosen->Description(), Description); // the selection the platform holds
+  EXPECT_EQ(chosen->Description(), Description); // the selection the platform holds
   ASSERT_EQ(selection.selected.size(), 1u);
   const SP_DRVINFO_DATA_V2_W& wanted = selection.selected[0];
   EXPECT_EQ(wanted.cbSize, 1564u);
@@ -450,7 +450,7 @@ TEST(NDiDrivers, SelectInteractivelyUsesThePlatformSelection) {
   ASSERT_TRUE(fixture.device->CallClassInstaller(DIF_SELECTBESTCOMPATDRV, false));
   NRefPtr<NDiDriver> chosen = list->SelectInteractively();
   ASSERT_FALSE(chosen.IsNull());
-  EXPECT_STREQ(chosen->Description(), Description);
+  EXPECT_EQ(chosen->Description(), Description);
   selection.answer = FALSE;
   EXPECT_TRUE(list->SelectInteractively().IsNull());
   EXPECT_EQ(selection.selectDeviceCalls, 3);
@@ -500,7 +500,7 @@ TEST(NDiDrivers, AFailingDestroyStaysInsideTheDestructor) {
     list = nullptr;
     // The driver keeps its list alive.
     EXPECT_EQ(destroyCalls, 0);
-    EXPECT_STREQ(driver->Description(), Description);
+    EXPECT_EQ(driver->Description(), Description);
   }
   EXPECT_EQ(destroyCalls, 1);
   EXPECT_FALSE(destroyAnswer);
@@ -554,6 +554,31 @@ TEST(NDiDrivers, AListThatCannotBeCountedIsDestroyed) {
   EXPECT_EQ(ThrownCode([&] { fixture.device->BuildDriverList(false); }), static_cast<long>(0x80070057));
   // The platform built the list; no object took it, so the failed construction destroyed it.
   EXPECT_EQ(destroyCalls, 1);
+}
+
+// A driver record whose three texts fill their arrays to the last character, without terminator.
+BOOL WINAPI UnterminatedEnumDriverInfo(HDEVINFO, PSP_DEVINFO_DATA, DWORD type, DWORD index,
+                                       PSP_DRVINFO_DATA_W driver) {
+  if (index > 0) {
+    SetLastError(ERROR_NO_MORE_ITEMS);
+    return FALSE;
+  }
+  auto* record = reinterpret_cast<SP_DRVINFO_DATA_V2_W*>(driver);
+  record->DriverType = type;
+  std::wmemset(record->Description, L'D', LINE_LEN);
+  std::wmemset(record->MfgName, L'M', LINE_LEN);
+  std::wmemset(record->ProviderName, L'P', LINE_LEN);
+  return TRUE;
+}
+
+TEST(NDiDriver, DescriptionEndsWithItsArray) {
+  DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin20.inf", {{Description, L"TAVRIN\\ID1", {}}});
+  NRefPtr<NDiDrivers> list = fixture.CompatibleList();
+  SetupApiOverride table;
+  table.Table().SetupDiEnumDriverInfoW = &UnterminatedEnumDriverInfo;
+  NRefPtr<NDiDriver> driver = list->Driver(0);
+  ASSERT_FALSE(driver.IsNull());
+  EXPECT_EQ(driver->Description(), std::wstring(LINE_LEN, L'D'));
 }
 
 TEST(NDiDrivers, DriverClassInstallerCallsPassTheListDevice) {
