@@ -41,9 +41,12 @@ NDiDrivers::NDiDrivers(NDiDevices* set, NDiDevice* device, DWORD driverType)
     : device(device), devices(set), driverType(driverType) {
   alignas(8) SP_DRVINFO_DATA_V2_W local;
   NDiDriver::Prepare(local);
-  while (SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, count,
+  for (;; ++count) {
+    SetLastError(ERROR_SUCCESS);
+    if (!SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, count,
                                            reinterpret_cast<SP_DRVINFO_DATA_W*>(&local)))
-    ++count;
+      break;
+  }
   const DWORD error = GetLastError();
   if (error != ERROR_NO_MORE_ITEMS) {
     // The destructor of an object whose construction failed does not run.
@@ -74,6 +77,7 @@ SP_DEVINFO_DATA* NDiDrivers::DeviceData() const { return device.IsNull() ? nullp
 
 NRefPtr<NDiDriver> NDiDrivers::Driver(DWORD index) {
   NRefPtr<NDiDriver> driver = new NDiDriver(this);
+  SetLastError(ERROR_SUCCESS);
   if (SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, index, driver->Data()))
     return driver;
   const DWORD error = GetLastError();

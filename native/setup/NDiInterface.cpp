@@ -96,6 +96,7 @@ NDiInterfaceDetail::NDiInterfaceDetail(const NDiInterface& source) {
   std::unique_ptr<unsigned char[]> record(new unsigned char[required + sizeof(wchar_t)]());
   auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(record.get());
   detail->cbSize = DetailFixedSize;
+  SetLastError(ERROR_SUCCESS);
   if (!api.SetupDiGetDeviceInterfaceDetailW(set, &data, detail, required, nullptr, nullptr))
     ThrowLastSetupApiError();
   buffer = std::move(record);

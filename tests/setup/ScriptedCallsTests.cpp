@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -426,5 +427,45 @@ TEST_F(ScriptedCalls, InterfaceDetailOfASizeNoRecordHasIsRefused) {
     ASSERT_FALSE(detail.IsNull());
     EXPECT_EQ(std::wstring(detail->DevicePath()), std::wstring(c.pathLength, L'A'));
     EXPECT_EQ(detailFills, 1);
+  }
+}
+
+// A scripted entry that fails without naming an error, as some platforms' stubs do.
+template <class... Arguments> BOOL WINAPI FailSilently(Arguments...) { return FALSE; }
+
+HKEY WINAPI OpenNoKeySilently(HDEVINFO, PSP_DEVINFO_DATA, DWORD, DWORD, DWORD, REGSAM) {
+  return static_cast<HKEY>(INVALID_HANDLE_VALUE);
+}
+
+// A failure without an error of its own is reported as E_FAIL, never as an older error the thread
+// still holds (which would make a failed enumeration look like its end, or blame another call).
+TEST_F(ScriptedCalls, AFailureWithoutAnErrorIsNotTakenForAnOlderOne) {
+  TestBattery battery;
+  NRefPtr<NDiDevices> set(new NDiDevices(&BatteryClass, DIGCF_PRESENT, nullptr, nullptr));
+  NRefPtr<NDiDevice> device = set->Device(0);
+  ASSERT_FALSE(device.IsNull());
+  api.Table().SetupDiEnumDeviceInfo = &FailSilently<HDEVINFO, DWORD, PSP_DEVINFO_DATA>;
+  api.Table().SetupDiOpenDeviceInfoW = &FailSilently<HDEVINFO, PCWSTR, HWND, DWORD, PSP_DEVINFO_DATA>;
+  api.Table().SetupDiDeleteDeviceInfo = &FailSilently<HDEVINFO, PSP_DEVINFO_DATA>;
+  api.Table().SetupDiGetDeviceInfoListClass = &FailSilently<HDEVINFO, LPGUID>;
+  api.Table().SetupDiOpenDevRegKey = &OpenNoKeySilently;
+
+  const struct {
+    const char* operation;
+    DWORD stale;
+    std::function<void()> call;
+  } cases[] = {
+      {"Count", ERROR_NO_MORE_ITEMS, [&] { set->Count(); }},
+      {"Device", ERROR_NO_MORE_ITEMS, [&] { set->Device(0); }},
+      {"OpenDevice", ERROR_FILE_NOT_FOUND,
+       [&] { set->OpenDevice(battery.InstanceId().c_str(), 0, nullptr); }},
+      {"Remove", ERROR_FILE_NOT_FOUND, [&] { device->Remove(); }},
+      {"ListClass", ERROR_FILE_NOT_FOUND, [&] { set->ListClass(); }},
+      {"OpenDriverKey", ERROR_FILE_NOT_FOUND, [&] { device->OpenDriverKey(KEY_READ, DICS_FLAG_GLOBAL, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operation);
+    SetLastError(c.stale);
+    EXPECT_EQ(SetupApiCode(c.call), static_cast<long>(E_FAIL));
   }
 }
