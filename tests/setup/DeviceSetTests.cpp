@@ -348,12 +348,16 @@ TEST(NDiDevicesCombine, ExceptKeepsTheDevicesTheOtherSetLacks) {
   api.Table().SetupDiGetDeviceInfoListClass = &AnswerBatteryClass;
   NRefPtr<NDiDevices> all(new NDiDevices(&BatteryClass, DIGCF_PRESENT, nullptr, nullptr));
 
-  NRefPtr<NDiDevices> rest = all->Except(EmptyBatterySet(), nullptr);
-  ASSERT_FALSE(rest.IsNull());
-  EXPECT_NE(rest.Get(), all.Get());
-  EXPECT_EQ(rest->Count(), 2u);
-  EXPECT_NE(rest->IndexOf(first.InstanceId().c_str()), NDiDevices::NotFound);
-  EXPECT_NE(rest->IndexOf(second.InstanceId().c_str()), NDiDevices::NotFound);
+  // An other set that holds neither device, and no other set at all.
+  for (const NRefPtr<NDiDevices>& other : {EmptyBatterySet(), NRefPtr<NDiDevices>()}) {
+    SCOPED_TRACE(other.IsNull() ? "no other set" : "an empty set");
+    NRefPtr<NDiDevices> rest = all->Except(other, nullptr);
+    ASSERT_FALSE(rest.IsNull());
+    EXPECT_NE(rest.Get(), all.Get());
+    EXPECT_EQ(rest->Count(), 2u);
+    EXPECT_NE(rest->IndexOf(first.InstanceId().c_str()), NDiDevices::NotFound);
+    EXPECT_NE(rest->IndexOf(second.InstanceId().c_str()), NDiDevices::NotFound);
+  }
 
   // Devices are told apart by their device node. Under Wine every element of every set has a node
   // of its own, so only the set itself holds the same nodes as the set.
@@ -369,19 +373,6 @@ TEST(NDiDevicesCombine, ExceptKeepsTheDevicesTheOtherSetLacks) {
   ASSERT_EQ(kept->Count(), 1u);
   EXPECT_EQ(kept->IndexOf(first.InstanceId().c_str()), 0u);
   EXPECT_EQ(onlyFirst->Except(onlyFirst, nullptr)->Count(), 0u);
-}
-
-TEST(NDiDevicesCombine, ExceptWithoutAnOtherSetKeepsEveryDevice) {
-  TestBattery first;
-  TestBattery second;
-  SetupApiOverride api;
-  api.Table().SetupDiGetDeviceInfoListClass = &AnswerBatteryClass;
-  NRefPtr<NDiDevices> all(new NDiDevices(&BatteryClass, DIGCF_PRESENT, nullptr, nullptr));
-  NRefPtr<NDiDevices> rest = all->Except(NRefPtr<NDiDevices>(), nullptr);
-  ASSERT_FALSE(rest.IsNull());
-  EXPECT_EQ(rest->Count(), 2u);
-  EXPECT_NE(rest->IndexOf(first.InstanceId().c_str()), NDiDevices::NotFound);
-  EXPECT_NE(rest->IndexOf(second.InstanceId().c_str()), NDiDevices::NotFound);
 }
 
 TEST(NDiDeviceProperty, HardwareIdsAppendToTheList) {

@@ -489,11 +489,18 @@ BOOL WINAPI CountedDestroyDriverInfoList(HDEVINFO set, PSP_DEVINFO_DATA device, 
   return destroyAnswer;
 }
 
+// Counts the destroy calls from 0 for the length of a test; other entries may be scripted too.
+class CountedDestroys : public SetupApiOverride {
+public:
+  CountedDestroys() {
+    Table().SetupDiDestroyDriverInfoList = &CountedDestroyDriverInfoList;
+    destroyCalls = 0;
+  }
+};
+
 TEST(NDiDrivers, AFailingDestroyStaysInsideTheDestructor) {
   DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin11.inf", {{Description, L"TAVRIN\\ID1", {}}});
-  SetupApiOverride table;
-  table.Table().SetupDiDestroyDriverInfoList = &CountedDestroyDriverInfoList;
-  destroyCalls = 0;
+  CountedDestroys table;
   {
     NRefPtr<NDiDrivers> list = fixture.CompatibleList();
     NRefPtr<NDiDriver> driver = list->Driver(0);
@@ -510,9 +517,7 @@ TEST(NDiDrivers, AFailingDestroyStaysInsideTheDestructor) {
 // one object owns it and destroys it once.
 TEST(NDiDrivers, OneObjectOwnsADevicesList) {
   DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin19.inf", {{Description, L"TAVRIN\\ID1", {}}});
-  SetupApiOverride table;
-  table.Table().SetupDiDestroyDriverInfoList = &CountedDestroyDriverInfoList;
-  destroyCalls = 0;
+  CountedDestroys table;
   {
     NRefPtr<NDiDrivers> list = fixture.CompatibleList();
     // The same element through a second device object of the set.
@@ -540,17 +545,21 @@ TEST(NDiDrivers, OneObjectOwnsADevicesList) {
   EXPECT_EQ(destroyCalls, 2);
 }
 
-BOOL WINAPI FailingEnumDriverInfo(HDEVINFO, PSP_DEVINFO_DATA, DWORD, DWORD, PSP_DRVINFO_DATA_W) {
-  SetLastError(ERROR_INVALID_PARAMETER);
+// A driver enumeration that fails at once with enumFailure (ERROR_NO_MORE_ITEMS: an empty list),
+// noting the device data it was asked for.
+std::vector<SP_DEVINFO_DATA*> enumeratedDevices;
+DWORD enumFailure = ERROR_NO_MORE_ITEMS;
+BOOL WINAPI FailingEnumDriverInfo(HDEVINFO, PSP_DEVINFO_DATA device, DWORD, DWORD, PSP_DRVINFO_DATA_W) {
+  enumeratedDevices.push_back(device);
+  SetLastError(enumFailure);
   return FALSE;
 }
 
 TEST(NDiDrivers, AListThatCannotBeCountedIsDestroyed) {
   DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin18.inf", {{Description, L"TAVRIN\\ID1", {}}});
-  SetupApiOverride table;
+  CountedDestroys table;
   table.Table().SetupDiEnumDriverInfoW = &FailingEnumDriverInfo;
-  table.Table().SetupDiDestroyDriverInfoList = &CountedDestroyDriverInfoList;
-  destroyCalls = 0;
+  enumFailure = ERROR_INVALID_PARAMETER;
   EXPECT_EQ(ThrownCode([&] { fixture.device->BuildDriverList(false); }), static_cast<long>(0x80070057));
   // The platform built the list; no object took it, so the failed construction destroyed it.
   EXPECT_EQ(destroyCalls, 1);
@@ -718,18 +727,12 @@ TEST(NDiDrivers, AClassDriverIsInstalledWhenADeviceOfTheSetRecordsIt) {
 }
 
 // A class list the platform cannot build, made over a set whose enumeration is scripted empty.
-std::vector<SP_DEVINFO_DATA*> enumeratedDevices;
-BOOL WINAPI EmptyEnumDriverInfo(HDEVINFO, PSP_DEVINFO_DATA device, DWORD, DWORD, PSP_DRVINFO_DATA_W) {
-  enumeratedDevices.push_back(device);
-  SetLastError(ERROR_NO_MORE_ITEMS);
-  return FALSE;
-}
-
 TEST(NDiDrivers, AClassListHasNoInstalledDriverAndUsesTheSetParameters) {
   DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin14.inf", {{Description, L"TAVRIN\\ID1", {}}});
   SetupApiOverride table;
-  table.Table().SetupDiEnumDriverInfoW = &EmptyEnumDriverInfo;
+  table.Table().SetupDiEnumDriverInfoW = &FailingEnumDriverInfo;
   table.Table().SetupDiBuildDriverInfoList = &StandInBuildDriverInfoList;
+  enumFailure = ERROR_NO_MORE_ITEMS;
   enumeratedDevices.clear();
   NRefPtr<NDiDrivers> list = fixture.set->BuildDriverList();
   EXPECT_TRUE(list->IsClassList());
@@ -745,8 +748,9 @@ TEST(NDiDrivers, DeviceInstallParamsOfTheListDevice) {
   DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin13.inf", {{Description, L"TAVRIN\\ID1", {}}});
   NRefPtr<NDiDrivers> compatible = fixture.CompatibleList();
   SetupApiOverride table;
-  table.Table().SetupDiEnumDriverInfoW = &EmptyEnumDriverInfo;
+  table.Table().SetupDiEnumDriverInfoW = &FailingEnumDriverInfo;
   table.Table().SetupDiBuildDriverInfoList = &StandInBuildDriverInfoList;
+  enumFailure = ERROR_NO_MORE_ITEMS;
   NRefPtr<NDiDrivers> classList = fixture.device->BuildDriverList(true);
   ASSERT_FALSE(classList.IsNull());
   ASSERT_TRUE(classList->IsClassList());
