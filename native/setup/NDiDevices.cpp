@@ -186,7 +186,7 @@ NRefPtr<NDiDevices> NDiDevices::Except(NRefPtr<NDiDevices> other, HWND parent) {
     NRefPtr<NDiDevice> device = Device(index);
     if (device.IsNull())
       return result;
-    // No other set holds no device.
+    // A null other set holds no device.
     if (other.IsNull() || other->IndexOf(*device->Data()) == NotFound)
       result->OpenDevice(device->InstanceId().c_str(), 0, nullptr);
   }
