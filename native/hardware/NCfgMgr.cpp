@@ -125,6 +125,11 @@ std::wstring NCfgMgr::GetDeviceId(DevInst node) {
 }
 
 bool NCfgMgr::GetStatus(DevInst node, unsigned long* status, unsigned long* problem) {
+  // Like every output of these calls, the numbers start at 0: a failed call leaves nothing stale.
+  if (status)
+    *status = 0;
+  if (problem)
+    *problem = 0;
   return Record(ConfigManagerCalls().GetDevNodeStatus(status, problem, node, 0));
 }
 

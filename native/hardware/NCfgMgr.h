@@ -49,6 +49,8 @@ public:
 
   // The device instance id, or empty text when it cannot be read completely.
   std::wstring GetDeviceId(DevInst node);
+  // The node's status and problem numbers. Both start at 0, so a failed call leaves no stale
+  // numbers behind.
   bool GetStatus(DevInst node, unsigned long* status, unsigned long* problem);
 
   // A registry property of the node. False, with value left as it was, when the property is

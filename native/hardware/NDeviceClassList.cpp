@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace Tavrin {
 namespace Native {
@@ -24,34 +25,39 @@ BOOL ListClasses(const wchar_t* className, GUID* guids, DWORD room, DWORD* requi
 }
 } // namespace
 
-NDeviceClassList& NDeviceClassList::Fill(const wchar_t* className, bool withoutWellKnown) {
+bool NDeviceClassList::Fill(const wchar_t* className, bool withoutWellKnown) {
   const bool all = !className || !className[0];
   if (all)
     className = nullptr;
   DWORD required = 0;
-  ListClasses(className, nullptr, 0, &required);
+  SetLastError(ERROR_SUCCESS);
+  if (!ListClasses(className, nullptr, 0, &required) && GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+    return false;
   if (required == 0)
-    return *this;
-  Resize(required);
+    return true;
+  // Read into a list of our own: this one changes only when the read succeeds.
+  std::vector<GUID> read(required, GUID{});
   DWORD written = 0;
-  if (!ListClasses(className, Data(), static_cast<DWORD>(Count()), &written))
-    return *this;
+  if (!ListClasses(className, read.data(), required, &written))
+    return false;
   // The machine may have lost a class between the two calls: keep only what was written.
-  if (written < Count())
-    Resize(written);
+  if (written < read.size())
+    read.resize(written);
+  guids = std::move(read);
   if (all && !withoutWellKnown) {
     for (const GUID* known : SetupClass::WellKnown) {
       if (IndexOf(*known) == -1)
         Add(*known);
     }
   }
-  return *this;
+  return true;
 }
 
 NDeviceClassList& NDeviceClassList::AddInterfaceClasses() {
   NRegistryKey branch(SetupDiOpenClassRegKeyExW(nullptr, KEY_READ, DIOCR_INTERFACE, nullptr, nullptr));
   std::wstring name;
-  for (DWORD index = 0; branch.EnumSubKey(index, name, nullptr); ++index) {
+  // A subkey whose name cannot be read (the branch changed meanwhile) is passed over.
+  for (DWORD index = 0; branch.NextSubKey(index, name); ++index) {
     // Each subkey is named by a braced interface class GUID; a key of any other name is no class.
     if (name.empty() || name[0] != L'{')
       continue;

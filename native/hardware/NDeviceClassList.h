@@ -16,9 +16,12 @@ public:
   // NoInstallClass or NoDisplayClass) in the platform's order, then, unless withoutWellKnown, each
   // well-known class still missing, in table order. With a class name: the classes registered
   // under that name, never completed. The list's old contents are replaced when the machine
-  // reports any class, and left as they were when it reports none.
-  NDeviceClassList& Fill(const wchar_t* className, bool withoutWellKnown);
-  // Appends every device interface class registered on the machine (no duplicate test).
+  // reports any class, and left as they were when it reports none. False, with the list left as
+  // it was, when the platform cannot give its list (for one, when the classes change between the
+  // count and the read).
+  bool Fill(const wchar_t* className, bool withoutWellKnown);
+  // Appends every device interface class registered on the machine (no duplicate test); a class
+  // key whose name cannot be read is passed over.
   NDeviceClassList& AddInterfaceClasses();
 
   // The position of the first equal GUID, or -1.

@@ -1,6 +1,7 @@
 #include "native/setup/ClassInstaller.h"
 
 #include "native/setup/IClassInstallParams.h"
+#include "native/setup/NDiDeviceInstallParams.h"
 #include "native/setup/SetupApi.h"
 #include "native/setup/SetupApiError.h"
 
@@ -16,7 +17,9 @@ void SetParams(HDEVINFO set, SP_DEVINFO_DATA* device, const IClassInstallParams&
 
 bool Call(DI_FUNCTION function, HDEVINFO set, SP_DEVINFO_DATA* device, bool quiet) {
   SetLastError(ERROR_SUCCESS);
-  const bool called = SetupApi().SetupDiCallClassInstaller(function, set, device) != FALSE;
+  const bool called = NDiDeviceInstallParams::CallDeliveringMessages([&] {
+                        return SetupApi().SetupDiCallClassInstaller(function, set, device);
+                      }) != FALSE;
   if (!called && !quiet)
     ThrowLastSetupApiError();
   return called;

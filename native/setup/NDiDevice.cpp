@@ -60,6 +60,7 @@ std::wstring NDiDevice::InstanceId() {
   if (required == 0)
     return std::wstring();
   std::wstring id(required, L'\0');
+  SetLastError(ERROR_SUCCESS);
   if (!api.SetupDiGetDeviceInstanceIdW(SetHandle(), &data, &id[0], required, nullptr))
     ThrowLastSetupApiError();
   id.resize(wcsnlen(id.c_str(), id.size()));
@@ -67,6 +68,7 @@ std::wstring NDiDevice::InstanceId() {
 }
 
 bool NDiDevice::Remove() {
+  SetLastError(ERROR_SUCCESS);
   if (!SetupApi().SetupDiDeleteDeviceInfo(SetHandle(), &data))
     ThrowLastSetupApiError();
   return true;
@@ -77,6 +79,7 @@ HKEY NDiDevice::OpenDeviceKey(REGSAM access, DWORD scope, DWORD hardwareProfile)
 }
 
 HKEY NDiDevice::OpenDriverKey(REGSAM access, DWORD scope, DWORD hardwareProfile) {
+  SetLastError(ERROR_SUCCESS);
   HKEY key = SetupApi().SetupDiOpenDevRegKey(SetHandle(), &data, scope, hardwareProfile, DIREG_DRV, access);
   if (key == INVALID_HANDLE_VALUE)
     ThrowLastSetupApiError();

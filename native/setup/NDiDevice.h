@@ -70,7 +70,8 @@ public:
   // refuses it.
   void SetClassInstallParams(const IClassInstallParams& params);
   // Runs an installer function (DIF_) for the device. Not quiet: a failure throws
-  // SetupApiException and success gives true. Quiet: the platform's answer, nothing thrown.
+  // SetupApiException and success gives true. Quiet: the platform's answer, nothing thrown. Either
+  // way an exception of the device's install-message handler comes out here.
   bool CallClassInstaller(DI_FUNCTION function, bool quiet);
   // SetClassInstallParams (which throws on failure, quiet or not), then CallClassInstaller with
   // the function of the record.
@@ -96,7 +97,8 @@ public:
   void Disable();
 
   // The device's compatible drivers, or with classDrivers its own class driver list; null when
-  // the platform cannot build it.
+  // the platform cannot build it. A list whose object lives already is given again (see
+  // NDiDrivers::Build).
   NRefPtr<NDiDrivers> BuildDriverList(bool classDrivers);
 
 private:

@@ -3,7 +3,6 @@
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
 #include "native/setup/NDiDrivers.h"
-#include "native/setup/SetupApi.h"
 #include "native/setup/SetupApiError.h"
 
 namespace Tavrin {
@@ -11,18 +10,16 @@ namespace Native {
 
 NRefPtr<NDiDrivers> NDiDevices::BuildDriverList() {
   SetLastError(ERROR_SUCCESS);
-  if (!SetupApi().SetupDiBuildDriverInfoList(handle, nullptr, SPDIT_CLASSDRIVER))
+  NRefPtr<NDiDrivers> list = NDiDrivers::Build(this, nullptr, SPDIT_CLASSDRIVER);
+  if (list.IsNull())
     ThrowLastSetupApiError();
-  return new NDiDrivers(this, nullptr, SPDIT_CLASSDRIVER);
+  return list;
 }
 
 NRefPtr<NDiDrivers> NDiDevice::BuildDriverList(bool classDrivers) {
   // The class drivers of this device: the list is built for the device's own record, so the
   // list object enumerates exactly what was built.
-  const DWORD driverType = classDrivers ? SPDIT_CLASSDRIVER : SPDIT_COMPATDRIVER;
-  if (!SetupApi().SetupDiBuildDriverInfoList(SetHandle(), &data, driverType))
-    return NRefPtr<NDiDrivers>();
-  return new NDiDrivers(Owner(), this, driverType);
+  return NDiDrivers::Build(Owner(), this, classDrivers ? SPDIT_CLASSDRIVER : SPDIT_COMPATDRIVER);
 }
 
 } // namespace Native

@@ -6,9 +6,16 @@
 #include "native/setup/SetupApi.h"
 
 #include <cstring>
+#include <exception>
+#include <utility>
 
 namespace Tavrin {
 namespace Native {
+
+namespace {
+// The first exception a message handler threw during the platform call that runs on this thread.
+thread_local std::exception_ptr handlerError;
+} // namespace
 
 static_assert(sizeof(SP_DEVINSTALL_PARAMS_W) == 556, "the platform's install parameter record");
 
@@ -51,9 +58,21 @@ UINT CALLBACK NDiDeviceInstallParams::MessageCallback(void* context, UINT notifi
   try {
     return static_cast<IInstallMessageHandler*>(context)->OnMessage(notification, param1, param2);
   } catch (...) {
-    // Nothing may unwind through the platform's frames.
+    // Nothing may unwind through the platform's frames: the exception waits until the platform
+    // call returns, and the platform is told to stop, with the reason it asks for.
+    if (!handlerError)
+      handlerError = std::current_exception();
+    SetLastError(ERROR_CANCELLED);
     return FILEOP_ABORT;
   }
+}
+
+BOOL NDiDeviceInstallParams::CallDeliveringMessages(const std::function<BOOL()>& call) {
+  handlerError = nullptr;
+  const BOOL result = call();
+  if (handlerError)
+    std::rethrow_exception(std::exchange(handlerError, nullptr));
+  return result;
 }
 
 } // namespace Native

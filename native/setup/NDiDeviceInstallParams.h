@@ -10,6 +10,8 @@
 
 #include <setupapi.h>
 
+#include <functional>
+
 namespace Tavrin {
 namespace Native {
 
@@ -39,8 +41,14 @@ public:
   const SP_DEVINSTALL_PARAMS_W& Params() const { return params; }
 
   // The callback SetMessageHandler installs, in the platform's file-callback form: the context is
-  // the handler. With a null context it answers NO_ERROR.
+  // the handler. With a null context it answers NO_ERROR. When the handler throws, it answers
+  // FILEOP_ABORT with the last error ERROR_CANCELLED, and keeps the first such exception for
+  // CallDeliveringMessages.
   static UINT CALLBACK MessageCallback(void* context, UINT notification, UINT_PTR param1, UINT_PTR param2);
+  // Runs a platform call during which the platform may deliver install messages to a handler
+  // (SetupDiCallClassInstaller, SetupDiInstallDevice), and gives its result. An exception the
+  // handler threw meanwhile is thrown here once the call has returned.
+  static BOOL CallDeliveringMessages(const std::function<BOOL()>& call);
 
 private:
   SP_DEVINFO_DATA* DeviceData() const;

@@ -21,6 +21,7 @@ NDiDevices::NDiDevices(const GUID* classGuid, DWORD flags, const wchar_t* enumer
     keptClass.reset(new GUID(classGuid ? *classGuid : GUID{}));
   if (enumerator && !*enumerator)
     enumerator = nullptr;
+  SetLastError(ERROR_SUCCESS);
   handle = SetupApi().SetupDiGetClassDevsW(classGuid, enumerator, parent, flags);
   if (handle == INVALID_HANDLE_VALUE)
     ThrowLastSetupApiError();
@@ -28,6 +29,7 @@ NDiDevices::NDiDevices(const GUID* classGuid, DWORD flags, const wchar_t* enumer
 }
 
 NDiDevices::NDiDevices(const GUID* classGuid, HWND parent) {
+  SetLastError(ERROR_SUCCESS);
   handle = SetupApi().SetupDiCreateDeviceInfoList(classGuid, parent);
   if (handle == INVALID_HANDLE_VALUE)
     ThrowLastSetupApiError();
@@ -51,6 +53,7 @@ NGuid NDiDevices::InterfaceClass() const {
 
 NGuid NDiDevices::ListClass() const {
   NGuid listClass;
+  SetLastError(ERROR_SUCCESS);
   if (!SetupApi().SetupDiGetDeviceInfoListClass(handle, &listClass))
     ThrowLastSetupApiError();
   return listClass;
@@ -62,8 +65,11 @@ DWORD NDiDevices::Count() const {
   alignas(8) SP_DEVINFO_DATA local{};
   local.cbSize = sizeof(local);
   DWORD index = 0;
-  while (SetupApi().SetupDiEnumDeviceInfo(handle, index, &local))
-    ++index;
+  for (;; ++index) {
+    SetLastError(ERROR_SUCCESS);
+    if (!SetupApi().SetupDiEnumDeviceInfo(handle, index, &local))
+      break;
+  }
   const DWORD error = GetLastError();
   if (error != ERROR_NO_MORE_ITEMS)
     ThrowSetupApiError(error);
@@ -72,6 +78,7 @@ DWORD NDiDevices::Count() const {
 
 NRefPtr<NDiDevice> NDiDevices::Device(DWORD index) {
   NRefPtr<NDiDevice> device(new NDiDevice(this));
+  SetLastError(ERROR_SUCCESS);
   if (SetupApi().SetupDiEnumDeviceInfo(handle, index, device->Data()))
     return device;
   const DWORD error = GetLastError();
@@ -82,6 +89,7 @@ NRefPtr<NDiDevice> NDiDevices::Device(DWORD index) {
 
 NRefPtr<NDiDevice> NDiDevices::SelectedDevice() {
   NRefPtr<NDiDevice> device(new NDiDevice(this));
+  SetLastError(ERROR_SUCCESS);
   if (SetupApi().SetupDiGetSelectedDevice(handle, device->Data()))
     return device;
   const DWORD error = GetLastError();
@@ -92,6 +100,7 @@ NRefPtr<NDiDevice> NDiDevices::SelectedDevice() {
 
 NRefPtr<NDiDevice> NDiDevices::OpenDevice(const wchar_t* instanceId, DWORD openFlags, HWND parent) {
   NRefPtr<NDiDevice> device(new NDiDevice(this));
+  SetLastError(ERROR_SUCCESS);
   if (!SetupApi().SetupDiOpenDeviceInfoW(handle, instanceId, parent, openFlags, device->Data()))
     ThrowLastSetupApiError();
   return device;
@@ -105,6 +114,7 @@ NRefPtr<NDiDevice> NDiDevices::CreateDevice(const wchar_t* name, const wchar_t* 
                                             DWORD creationFlags, const GUID* classGuid, HWND parent) {
   const NGuid deviceClass = classGuid ? NGuid(*classGuid) : ListClass();
   NRefPtr<NDiDevice> device(new NDiDevice(this));
+  SetLastError(ERROR_SUCCESS);
   if (!SetupApi().SetupDiCreateDeviceInfoW(handle, name, &deviceClass, description, parent, creationFlags,
                                            device->Data()))
     ThrowLastSetupApiError();
@@ -176,7 +186,8 @@ NRefPtr<NDiDevices> NDiDevices::Except(NRefPtr<NDiDevices> other, HWND parent) {
     NRefPtr<NDiDevice> device = Device(index);
     if (device.IsNull())
       return result;
-    if (other->IndexOf(*device->Data()) == NotFound)
+    // A null other set holds no device.
+    if (other.IsNull() || other->IndexOf(*device->Data()) == NotFound)
       result->OpenDevice(device->InstanceId().c_str(), 0, nullptr);
   }
 }
@@ -210,6 +221,7 @@ bool NDiDevices::AddClassDevices(DWORD flags, const wchar_t* enumerator) {
 NRefPtr<NDiInterface> NDiDevices::Interface(DWORD index, NDiDevice* device, const GUID* interfaceClass) {
   NRefPtr<NDiInterface> found(new NDiInterface(this));
   const NGuid enumerated = interfaceClass ? NGuid(*interfaceClass) : InterfaceClass();
+  SetLastError(ERROR_SUCCESS);
   if (SetupApi().SetupDiEnumDeviceInterfaces(handle, device ? device->Data() : nullptr, &enumerated, index,
                                              found->Data()))
     return found;
@@ -221,7 +233,6 @@ NRefPtr<NDiInterface> NDiDevices::Interface(DWORD index, NDiDevice* device, cons
 
 NRefPtr<NDiInterface> NDiDevices::OpenInterface(const wchar_t* devicePath) {
   NRefPtr<NDiInterface> opened(new NDiInterface(this));
-  // Some platforms fail this call without naming an error: that must not read as success.
   SetLastError(ERROR_SUCCESS);
   if (!SetupApi().SetupDiOpenDeviceInterfaceW(handle, devicePath, 0, opened->Data()))
     ThrowLastSetupApiError();

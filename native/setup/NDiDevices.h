@@ -82,7 +82,8 @@ public:
   // devices of this set that carry one of the hardware ids, compared regardless of case.
   NRefPtr<NDiDevices> SelectByHardwareIds(const std::vector<std::wstring>& ids, HWND parent);
   // A new set of the same class (or without class when the class cannot be told) holding the
-  // devices of this set that the other set does not hold.
+  // devices of this set that the other set does not hold (all of them when other is null). Devices
+  // are told apart by their device node.
   NRefPtr<NDiDevices> Except(NRefPtr<NDiDevices> other, HWND parent);
 
   // Opens into this set every device, and for an interface set every interface, that a fresh
@@ -107,16 +108,22 @@ public:
   bool CallClassInstaller(DI_FUNCTION function, bool quiet);
   bool ApplyClassInstallParams(const IClassInstallParams& params, bool quiet);
 
-  // Builds the set's class driver list. Throws SetupApiException when the platform cannot.
+  // Builds the set's class driver list, or gives the list object that owns it already (see
+  // NDiDrivers::Build). Throws SetupApiException when the platform cannot.
   NRefPtr<NDiDrivers> BuildDriverList();
 
 private:
+  friend class NDiDrivers;
+
   // An empty set for SelectByHardwareIds and Except: of this set's class when it can be told,
   // else without class.
   NRefPtr<NDiDevices> EmptyLike(HWND parent) const;
 
   HDEVINFO handle = INVALID_HANDLE_VALUE;
   GUID* interfaceClass = nullptr;
+  // The objects that own the set's platform driver lists, one per device element and type; each
+  // adds itself when made and removes itself when destroyed.
+  std::vector<NDiDrivers*> driverLists;
 };
 
 } // namespace Native

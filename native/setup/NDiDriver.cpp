@@ -2,6 +2,7 @@
 
 #include "native/setup/ClassInstaller.h"
 #include "native/setup/NDiDevice.h"
+#include "native/setup/NDiDeviceInstallParams.h"
 #include "native/setup/NDiDevices.h"
 #include "native/setup/NDiDriverDetail.h"
 #include "native/setup/NDiRegDriver.h"
@@ -9,6 +10,7 @@
 #include "native/system/OSVersionRecord.h"
 
 #include <cstring>
+#include <cwchar>
 
 namespace Tavrin {
 namespace Native {
@@ -23,6 +25,10 @@ NDiDriver::~NDiDriver() = default;
 void NDiDriver::Prepare(SP_DRVINFO_DATA_V2_W& data) {
   std::memset(&data, 0, sizeof(data));
   data.cbSize = OSVersion().IsWinNT ? sizeof(SP_DRVINFO_DATA_V2_W) : sizeof(SP_DRVINFO_DATA_V1_W);
+}
+
+std::wstring NDiDriver::Description() const {
+  return std::wstring(data.Description, wcsnlen(data.Description, LINE_LEN));
 }
 
 NRefPtr<NDiDriverDetail> NDiDriver::Detail() {
@@ -53,7 +59,9 @@ bool NDiDriver::Deselect() {
 }
 
 bool NDiDriver::Install() {
-  return SetupApi().SetupDiInstallDevice(owner->SetHandle(), owner->DeviceData()) != FALSE;
+  return NDiDeviceInstallParams::CallDeliveringMessages([&] {
+           return SetupApi().SetupDiInstallDevice(owner->SetHandle(), owner->DeviceData());
+         }) != FALSE;
 }
 
 void NDiDriver::SetClassInstallParams(const IClassInstallParams& params) {

@@ -6,6 +6,8 @@
 #include "native/core/NRefPtr.h"
 #include "native/setup/NDiDrivers.h"
 
+#include <string>
+
 namespace Tavrin {
 namespace Native {
 
@@ -21,7 +23,9 @@ public:
   static void Prepare(SP_DRVINFO_DATA_V2_W& data);
 
   SP_DRVINFO_DATA_W* Data() { return reinterpret_cast<SP_DRVINFO_DATA_W*>(&data); }
-  const wchar_t* Description() const { return data.Description; }
+  // The description in the record, up to its terminator or the end of its array: the platform
+  // fills the array, and a text that fills it whole has no terminator.
+  std::wstring Description() const;
   NDiDrivers* Owner() const { return owner.Get(); }
 
   // The driver's INF file, section and ids; null when the platform gives no detail block. Throws
@@ -36,7 +40,8 @@ public:
   // Each reports whether the platform did it.
   bool Select();
   bool Deselect();
-  // Installs the device's selected driver (SetupDiInstallDevice).
+  // Installs the device's selected driver (SetupDiInstallDevice). An exception of the device's
+  // install-message handler comes out here.
   bool Install();
 
   // As for devices (NDiDevice), with this driver's list's device data.

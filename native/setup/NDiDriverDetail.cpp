@@ -30,6 +30,7 @@ const DWORD MaxRecordSize = 1024 * 1024;
 NDiDriverDetail::NDiDriverDetail(NDiDriver* driver) {
   NDiDrivers* list = driver->Owner();
   DWORD required = 0;
+  SetLastError(ERROR_SUCCESS);
   if (!SetupApi().SetupDiGetDriverInfoDetailW(list->SetHandle(), list->DeviceData(), driver->Data(), nullptr,
                                               0, &required)) {
     const DWORD error = GetLastError();
@@ -47,6 +48,7 @@ NDiDriverDetail::NDiDriverDetail(NDiDriver* driver) {
   buffer.reset(new unsigned char[size + sizeof(wchar_t)]());
   auto* detail = reinterpret_cast<SP_DRVINFO_DETAIL_DATA_W*>(buffer.get());
   detail->cbSize = sizeof(SP_DRVINFO_DETAIL_DATA_W);
+  SetLastError(ERROR_SUCCESS);
   if (!SetupApi().SetupDiGetDriverInfoDetailW(list->SetHandle(), list->DeviceData(), driver->Data(), detail,
                                               size, nullptr)) {
     const DWORD error = GetLastError();

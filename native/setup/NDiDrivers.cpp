@@ -11,6 +11,7 @@
 #include "native/setup/SetupApiError.h"
 #include "native/system/NPath.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -25,21 +26,49 @@ bool EqualNoCase(const std::wstring& a, const wchar_t* b) { return EqualNoCase(a
 
 } // namespace
 
+NRefPtr<NDiDrivers> NDiDrivers::Build(NDiDevices* set, NDiDevice* device, DWORD driverType) {
+  SP_DEVINFO_DATA* element = device ? device->Data() : nullptr;
+  for (NDiDrivers* live : set->driverLists) {
+    if (live->Owns(element, driverType))
+      return live;
+  }
+  if (!SetupApi().SetupDiBuildDriverInfoList(set->Handle(), element, driverType))
+    return NRefPtr<NDiDrivers>();
+  return new NDiDrivers(set, device, driverType);
+}
+
 NDiDrivers::NDiDrivers(NDiDevices* set, NDiDevice* device, DWORD driverType)
     : device(device), devices(set), driverType(driverType) {
   alignas(8) SP_DRVINFO_DATA_V2_W local;
   NDiDriver::Prepare(local);
-  while (SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, count,
+  for (;; ++count) {
+    SetLastError(ERROR_SUCCESS);
+    if (!SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, count,
                                            reinterpret_cast<SP_DRVINFO_DATA_W*>(&local)))
-    ++count;
+      break;
+  }
   const DWORD error = GetLastError();
-  if (error != ERROR_NO_MORE_ITEMS)
+  if (error != ERROR_NO_MORE_ITEMS) {
+    // The destructor of an object whose construction failed does not run.
+    SetupApi().SetupDiDestroyDriverInfoList(SetHandle(), DeviceData(), driverType);
     ThrowSetupApiError(error);
+  }
+  devices->driverLists.push_back(this);
 }
 
 NDiDrivers::~NDiDrivers() {
+  std::vector<NDiDrivers*>& lists = devices->driverLists;
+  lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
   if (!SetupApi().SetupDiDestroyDriverInfoList(SetHandle(), DeviceData(), driverType))
     Trace(L"NDiDrivers: SetupDiDestroyDriverInfoList failed, error 0x%08lX\n", GetLastError());
+}
+
+bool NDiDrivers::Owns(const SP_DEVINFO_DATA* element, DWORD type) const {
+  const SP_DEVINFO_DATA* own = DeviceData();
+  if (type != driverType || (own == nullptr) != (element == nullptr))
+    return false;
+  // The platform's identity of an element in its set.
+  return !own || own->Reserved == element->Reserved;
 }
 
 HDEVINFO NDiDrivers::SetHandle() const { return devices->Handle(); }
@@ -48,6 +77,7 @@ SP_DEVINFO_DATA* NDiDrivers::DeviceData() const { return device.IsNull() ? nullp
 
 NRefPtr<NDiDriver> NDiDrivers::Driver(DWORD index) {
   NRefPtr<NDiDriver> driver = new NDiDriver(this);
+  SetLastError(ERROR_SUCCESS);
   if (SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, index, driver->Data()))
     return driver;
   const DWORD error = GetLastError();
@@ -57,7 +87,8 @@ NRefPtr<NDiDriver> NDiDrivers::Driver(DWORD index) {
 }
 
 NRefPtr<NDiDeviceInstallParams> NDiDrivers::DeviceInstallParams() {
-  return new NDiDeviceInstallParams(devices.Get(), IsClassList() ? nullptr : device.Get());
+  // A device's own class list belongs to the device as much as its compatible list does.
+  return new NDiDeviceInstallParams(devices.Get(), device.Get());
 }
 
 NRefPtr<NDiDriver> NDiDrivers::Find(const NDiRegDriver& registered) {
@@ -72,7 +103,7 @@ NRefPtr<NDiDriver> NDiDrivers::Find(const NDiRegDriver& registered) {
     NRefPtr<NDiDriver> driver = Driver(index);
     if (driver.IsNull())
       break;
-    if (!EqualNoCase(registered.driverDesc, driver->Description()))
+    if (!EqualNoCase(registered.driverDesc, driver->Description().c_str()))
       continue;
     NRefPtr<NDiDriverDetail> detail = driver->Detail();
     if (detail.IsNull() ||

@@ -21,9 +21,13 @@ class NDiRegDriver;
 
 class NDiDrivers : public NRefCount {
 public:
-  // Takes the references (device null: a list of the whole set) and counts the drivers of the
-  // already built platform list. Throws SetupApiException when counting fails.
-  NDiDrivers(NDiDevices* set, NDiDevice* device, DWORD driverType);
+  // The driver list of a device of the set (null: the set's own list) and type, as BuildDriverList
+  // of NDiDevices and NDiDevice give it. The platform holds one list per device element and type,
+  // and one object owns it: while that object lives it is handed out again (whichever object of
+  // the element asks); otherwise the platform builds the list and a new object counts and owns
+  // it. Null when the platform cannot build it (the last error says why); throws
+  // SetupApiException when counting fails.
+  static NRefPtr<NDiDrivers> Build(NDiDevices* set, NDiDevice* device, DWORD driverType);
   // Destroys the platform list; a failure goes to the trace, never out of the destructor.
   ~NDiDrivers() override;
 
@@ -40,7 +44,8 @@ public:
   // The driver at an index, or null past the last one. Throws SetupApiException on any other
   // failure.
   NRefPtr<NDiDriver> Driver(DWORD index);
-  // The install parameters of the list's device, or of the set for a list without device.
+  // The install parameters of the list's device (also for the device's own class list), or of
+  // the set for a list without device.
   NRefPtr<NDiDeviceInstallParams> DeviceInstallParams();
 
   // The driver that matches a remembered installation, or null: same description, INF file name
@@ -63,6 +68,12 @@ public:
   bool ClearSelection();
 
 private:
+  // Takes the references and counts the drivers of the platform list Build had built. When
+  // counting fails, the list has no owner: it is destroyed, and SetupApiException is thrown.
+  NDiDrivers(NDiDevices* set, NDiDevice* device, DWORD driverType);
+  // Whether this object owns the platform list of the device element (null: the set) and type.
+  bool Owns(const SP_DEVINFO_DATA* element, DWORD type) const;
+
   NRefPtr<NDiDevice> device;
   NRefPtr<NDiDevices> devices;
   DWORD driverType;

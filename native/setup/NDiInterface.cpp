@@ -21,6 +21,16 @@ const wchar_t DeviceClassesKeyPath[] = L"System\\CurrentControlSet\\Control\\Dev
 const wchar_t DeviceInstanceValue[] = L"DeviceInstance";
 // The fixed part of the detail record: its size field and the path's first character.
 constexpr DWORD DetailFixedSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
+constexpr DWORD DevicePathOffset = offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_W, DevicePath);
+// The largest record: the size field and a device path of the longest counted string the platform
+// names objects by (32767 characters), with its terminator.
+constexpr DWORD DetailMaxSize = DevicePathOffset + 32768 * sizeof(wchar_t);
+
+// A size some record can have: the fixed part at least, whole characters, no longer than a path
+// can be.
+bool IsDetailSize(DWORD size) {
+  return size >= DetailFixedSize && size <= DetailMaxSize && (size - DevicePathOffset) % sizeof(wchar_t) == 0;
+}
 } // namespace
 
 NDiInterface::NDiInterface(NDiDevices* owner) : data{}, owner(owner) { data.cbSize = sizeof(data); }
@@ -79,14 +89,14 @@ NDiInterfaceDetail::NDiInterfaceDetail(const NDiInterface& source) {
   if (!api.SetupDiGetDeviceInterfaceDetailW(set, &data, nullptr, 0, &required, nullptr) &&
       GetLastError() != ERROR_INSUFFICIENT_BUFFER)
     ThrowLastSetupApiError();
-  // A size that cannot even hold the fixed part is no record at all; one that leaves no room for our
-  // own terminator is none either.
-  if (required < DetailFixedSize || required > MAXDWORD - sizeof(wchar_t))
+  // The size comes from the platform: one that no record has is not trusted with an allocation.
+  if (!IsDetailSize(required))
     ThrowSetupApiError(ERROR_INVALID_DATA);
 
   std::unique_ptr<unsigned char[]> record(new unsigned char[required + sizeof(wchar_t)]());
   auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(record.get());
   detail->cbSize = DetailFixedSize;
+  SetLastError(ERROR_SUCCESS);
   if (!api.SetupDiGetDeviceInterfaceDetailW(set, &data, detail, required, nullptr, nullptr))
     ThrowLastSetupApiError();
   buffer = std::move(record);

@@ -58,7 +58,9 @@ private:
 
 class NDiInterfaceDetail : public NRefCount {
 public:
-  // Reads the detail record of the interface. Throws SetupApiException when it cannot be read.
+  // Reads the detail record of the interface. Throws SetupApiException when it cannot be read, and
+  // with ERROR_INVALID_DATA, before anything is allocated, when the platform names a size no record
+  // has (less than the fixed part, half a character, more than the longest path).
   explicit NDiInterfaceDetail(const NDiInterface& source);
   ~NDiInterfaceDetail() override;
 

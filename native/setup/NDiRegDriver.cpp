@@ -83,7 +83,8 @@ bool NDiRegDrivers::LoadClass(const GUID* classGuid) {
   if (!classKey.IsOpen())
     return false;
   std::wstring name;
-  for (DWORD index = 0; classKey.EnumSubKey(index, name, nullptr); ++index) {
+  // A driver key whose name cannot be read (the class changed meanwhile) is passed over.
+  for (DWORD index = 0; classKey.NextSubKey(index, name); ++index) {
     NRefPtr<NDiRegDriver> driver = new NDiRegDriver();
     if (driver->Load(classKey.Handle(), name.c_str()))
       drivers.push_back(driver);

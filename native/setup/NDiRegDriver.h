@@ -59,7 +59,8 @@ public:
   ~NDiRegDrivers() override;
 
   // Appends the drivers of every driver key of the setup class that names an INF file and
-  // section. False when the class key does not open.
+  // section; a key whose name cannot be read is passed over. False when the class key does not
+  // open.
   bool LoadClass(const _GUID* classGuid);
   // The first stored driver that Matches the record, or end().
   List::const_iterator Find(const NDiRegDriver& registered) const;

@@ -199,10 +199,12 @@ TEST_F(CfgMgrFake, StatusLandsInTheCallersVariables) {
   EXPECT_EQ(status, ULONG(DN_HAS_PROBLEM | DN_DRIVER_LOADED));
   EXPECT_EQ(problem, ULONG(CM_PROB_DISABLED));
 
+  // A failed call leaves no stale numbers behind: the variables start at 0.
   status = problem = 7;
   EXPECT_FALSE(cm.GetStatus(Unknown, &status, &problem));
   EXPECT_EQ(cm.LastResult(), CR_INVALID_DEVNODE);
-  EXPECT_EQ(status, 7u);
+  EXPECT_EQ(status, 0u);
+  EXPECT_EQ(problem, 0u);
 }
 
 TEST_F(CfgMgrFake, PropertiesReadBackWithTheirTypes) {

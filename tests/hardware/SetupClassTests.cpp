@@ -2,6 +2,7 @@
 #include "native/hardware/NGuid.h"
 #include "native/hardware/SetupClassGuids.h"
 
+#include "tests/registry/RegistrySpies.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestDevice.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -88,6 +90,20 @@ std::vector<GUID> Guids(const NDeviceClassList& list) { return std::vector<GUID>
 
 bool Holds(const std::vector<GUID>& guids, const GUID& guid) {
   return std::find(guids.begin(), guids.end(), guid) != guids.end();
+}
+
+// The two platform lists of classes, called for real through a spy that lets a test change the
+// machine between Fill's two calls.
+RegistryTests::ImportSpy* classListSpy = nullptr;
+
+BOOL WINAPI SpiedBuildClassInfoList(DWORD flags, LPGUID guids, DWORD room, PDWORD required) {
+  classListSpy->Enter();
+  return classListSpy->Original<decltype(SetupDiBuildClassInfoList)>()(flags, guids, room, required);
+}
+
+BOOL WINAPI SpiedClassGuidsFromName(PCWSTR name, LPGUID guids, DWORD room, PDWORD required) {
+  classListSpy->Enter();
+  return classListSpy->Original<decltype(SetupDiClassGuidsFromNameW)>()(name, guids, room, required);
 }
 
 } // namespace
@@ -233,7 +249,7 @@ TEST(InstalledClass, HasItsNameAndDescriptionAndIsListed) {
 
 TEST(NDeviceClassList, FillListsThePrefixsClasses) {
   NDeviceClassList list;
-  list.Fill(nullptr, true);
+  EXPECT_TRUE(list.Fill(nullptr, true));
   const std::vector<GUID> own = Guids(list);
   for (const GUID* guid : PrefixClasses)
     EXPECT_TRUE(Holds(own, *guid)) << GuidText(*guid);
@@ -274,7 +290,7 @@ TEST(NDeviceClassList, FillByNameNeverAddsWellKnownClasses) {
     display.Fill(L"Display", withoutWellKnown);
     EXPECT_EQ(Guids(display), std::vector<GUID>{SetupClass::Display});
     NDeviceClassList twins;
-    twins.Fill(L"TavrinTwin", withoutWellKnown);
+    EXPECT_TRUE(twins.Fill(L"TavrinTwin", withoutWellKnown));
     const std::vector<GUID> found = Guids(twins);
     EXPECT_EQ(found.size(), 2u);
     EXPECT_TRUE(Holds(found, TwinClass1));
@@ -285,10 +301,44 @@ TEST(NDeviceClassList, FillByNameNeverAddsWellKnownClasses) {
 TEST(NDeviceClassList, FillReplacesTheListOrLeavesItWhenNothingIsFound) {
   NDeviceClassList list;
   list.Add(OtherClass);
-  list.Fill(L"NoSuchClass", false);
+  EXPECT_TRUE(list.Fill(L"NoSuchClass", false));
   EXPECT_EQ(Guids(list), std::vector<GUID>{OtherClass});
-  list.Fill(L"Display", false);
+  EXPECT_TRUE(list.Fill(L"Display", false));
   EXPECT_EQ(Guids(list), std::vector<GUID>{SetupClass::Display});
+}
+
+// A class installed between the count and the read, as another program might: the read finds more
+// classes than there is room for and fails. The list keeps what it held.
+TEST(NDeviceClassList, FillKeepsTheListWhenTheSecondCallFails) {
+  InstalledClass twin(TwinClass1, "TavrinTwin", "First twin");
+  const struct {
+    const wchar_t* className;
+    const char* function;
+    void* spied;
+    const GUID* added;
+    const char* addedName;
+  } cases[] = {
+      {nullptr, "SetupDiBuildClassInfoList", reinterpret_cast<void*>(&SpiedBuildClassInfoList), &TestClass,
+       "TavrinTestClass"},
+      {L"TavrinTwin", "SetupDiClassGuidsFromNameW", reinterpret_cast<void*>(&SpiedClassGuidsFromName),
+       &TwinClass2, "TavrinTwin"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function);
+    std::unique_ptr<InstalledClass> added;
+    RegistryTests::ImportSpy spy(L"setupapi.dll", c.function, c.spied);
+    classListSpy = &spy;
+    spy.before = [&](int call) {
+      if (call == 2)
+        added = std::make_unique<InstalledClass>(*c.added, c.addedName, "Added between the calls");
+    };
+    NDeviceClassList list;
+    list.Add(OtherClass);
+    EXPECT_FALSE(list.Fill(c.className, false));
+    EXPECT_EQ(spy.calls, 2);
+    EXPECT_TRUE(added);
+    EXPECT_EQ(Guids(list), std::vector<GUID>{OtherClass});
+  }
 }
 
 TEST(NDeviceClassList, AddInterfaceClassesFindsACreatedInterface) {
@@ -314,6 +364,30 @@ TEST(NDeviceClassList, AddInterfaceClassesFindsACreatedInterface) {
     EXPECT_EQ(list.At(0), OtherClass); // appended after what the list held
     EXPECT_GT(list.IndexOf(TestInterface), 0);
     EXPECT_EQ(list.Count(), before.Count() + 2);
+  }
+  DeleteMachineKey(interfaceKey);
+}
+
+// An interface class whose name cannot be read (the key changed during the listing) is passed
+// over; the classes after it are still listed.
+TEST(NDeviceClassList, AnUnreadableInterfaceClassDoesNotEndTheListing) {
+  const std::wstring interfaceKey = ControlKeyPath(L"DeviceClasses", TestInterface);
+  {
+    TestSupport::TestBattery battery; // at least two interface classes: the prefix's and this one
+    battery.AddInterface(TestInterface, nullptr);
+    NDeviceClassList all;
+    all.AddInterfaceClasses();
+    ASSERT_GE(all.Count(), 2u);
+    for (long unreadable : {0L, 1L}) {
+      SCOPED_TRACE(unreadable);
+      RegistryTests::EnumKeySpy spy;
+      spy.failIndex = unreadable;
+      NDeviceClassList list;
+      list.AddInterfaceClasses();
+      std::vector<GUID> expected = Guids(all);
+      expected.erase(expected.begin() + unreadable);
+      EXPECT_EQ(Guids(list), expected);
+    }
   }
   DeleteMachineKey(interfaceKey);
 }

@@ -205,11 +205,32 @@ TEST(NDiDeviceInstallParams, MessagesReachTheHandlerThroughThePlatformCallback) 
   EXPECT_EQ(handler.messages[0].param1, 11u);
   EXPECT_EQ(handler.messages[0].param2, 22u);
 
-  // An exception cannot pass the platform: it ends the operation.
+  // An exception cannot pass the platform: the platform is told to stop (FILEOP_ABORT, with the
+  // reason it asks for in the last error), and the exception comes out once the platform call that
+  // delivered the message has returned.
   handler.throws = true;
-  EXPECT_EQ(callback(context, SPFILENOTIFY_STARTCOPY, 0, 0), static_cast<UINT>(FILEOP_ABORT));
-  // Without a context the callback answers NO_ERROR.
+  std::string thrown;
+  try {
+    NDiDeviceInstallParams::CallDeliveringMessages([&] {
+      SetLastError(ERROR_SUCCESS);
+      EXPECT_EQ(callback(context, SPFILENOTIFY_STARTCOPY, 0, 0), static_cast<UINT>(FILEOP_ABORT));
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANCELLED));
+      return FALSE;
+    });
+  } catch (const std::runtime_error& error) {
+    thrown = error.what();
+  }
+  EXPECT_EQ(thrown, "handler failed");
+  // Without a context the callback answers NO_ERROR (numerically FILEOP_ABORT too), but nothing was
+  // thrown and the last error is left as it was.
+  SetLastError(ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(callback(nullptr, SPFILENOTIFY_STARTCOPY, 0, 0), static_cast<UINT>(NO_ERROR));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  // An exception of a message delivered outside the library's calls (a caller ran the platform
+  // itself) is not thrown by a later call.
+  handler.throws = true;
+  callback(context, SPFILENOTIFY_STARTCOPY, 0, 0);
+  EXPECT_TRUE(NDiDeviceInstallParams::CallDeliveringMessages([] { return TRUE; }));
 
   // A null handler gives the messages back to the platform.
   stored->SetMessageHandler(nullptr);

@@ -348,16 +348,31 @@ TEST(NDiDevicesCombine, ExceptKeepsTheDevicesTheOtherSetLacks) {
   api.Table().SetupDiGetDeviceInfoListClass = &AnswerBatteryClass;
   NRefPtr<NDiDevices> all(new NDiDevices(&BatteryClass, DIGCF_PRESENT, nullptr, nullptr));
 
-  NRefPtr<NDiDevices> rest = all->Except(EmptyBatterySet(), nullptr);
-  ASSERT_FALSE(rest.IsNull());
-  EXPECT_NE(rest.Get(), all.Get());
-  EXPECT_EQ(rest->Count(), 2u);
-  EXPECT_NE(rest->IndexOf(first.InstanceId().c_str()), NDiDevices::NotFound);
-  EXPECT_NE(rest->IndexOf(second.InstanceId().c_str()), NDiDevices::NotFound);
+  // An other set that holds neither device, and no other set at all.
+  for (const NRefPtr<NDiDevices>& other : {EmptyBatterySet(), NRefPtr<NDiDevices>()}) {
+    SCOPED_TRACE(other.IsNull() ? "no other set" : "an empty set");
+    NRefPtr<NDiDevices> rest = all->Except(other, nullptr);
+    ASSERT_FALSE(rest.IsNull());
+    EXPECT_NE(rest.Get(), all.Get());
+    EXPECT_EQ(rest->Count(), 2u);
+    EXPECT_NE(rest->IndexOf(first.InstanceId().c_str()), NDiDevices::NotFound);
+    EXPECT_NE(rest->IndexOf(second.InstanceId().c_str()), NDiDevices::NotFound);
+  }
 
   // Devices are told apart by their device node. Under Wine every element of every set has a node
   // of its own, so only the set itself holds the same nodes as the set.
   EXPECT_EQ(all->Except(all, nullptr)->Count(), 0u);
+
+  // Two devices of one class: a device of the other set's class is kept unless the other set
+  // holds that very device.
+  NRefPtr<NDiDevices> onlyFirst = EmptyBatterySet();
+  onlyFirst->OpenDevice(first.InstanceId().c_str(), 0, nullptr);
+  NRefPtr<NDiDevices> onlySecond = EmptyBatterySet();
+  onlySecond->OpenDevice(second.InstanceId().c_str(), 0, nullptr);
+  NRefPtr<NDiDevices> kept = onlyFirst->Except(onlySecond, nullptr);
+  ASSERT_EQ(kept->Count(), 1u);
+  EXPECT_EQ(kept->IndexOf(first.InstanceId().c_str()), 0u);
+  EXPECT_EQ(onlyFirst->Except(onlyFirst, nullptr)->Count(), 0u);
 }
 
 TEST(NDiDeviceProperty, HardwareIdsAppendToTheList) {

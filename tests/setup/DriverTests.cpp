@@ -6,6 +6,7 @@
 #include "native/registry/NRegistryKey.h"
 #include "native/registry/NRegistryValue.h"
 #include "native/setup/IClassInstallParams.h"
+#include "native/setup/IInstallMessageHandler.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDeviceInstallParams.h"
 #include "native/setup/NDiDevices.h"
@@ -15,6 +16,7 @@
 #include "native/setup/NDiDrivers.h"
 #include "native/setup/NDiRegDriver.h"
 
+#include "tests/registry/RegistrySpies.h"
 #include "tests/support/RegistryOverride.h"
 #include "tests/support/SetupApiOverride.h"
 #include "tests/support/TestDevice.h"
@@ -24,8 +26,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -89,7 +93,7 @@ TEST(NDiDrivers, CompatibleListOfARealDeviceWithDetails) {
   NRefPtr<NDiDriver> driver = list->Driver(0);
   ASSERT_FALSE(driver.IsNull());
   EXPECT_EQ(driver->Owner(), list.Get());
-  EXPECT_STREQ(driver->Description(), Description);
+  EXPECT_EQ(driver->Description(), Description);
   EXPECT_EQ(driver->Data()->cbSize, 1564u);
   EXPECT_EQ(driver->Data()->DriverType, static_cast<DWORD>(SPDIT_COMPATDRIVER));
 
@@ -138,7 +142,7 @@ TEST(NDiDrivers, BestDriverIsSelectedInstalledAndFoundAgain) {
   ASSERT_TRUE(fixture.device->CallClassInstaller(DIF_SELECTBESTCOMPATDRV, false));
   NRefPtr<NDiDriver> selected = list->SelectedDriver();
   ASSERT_FALSE(selected.IsNull());
-  EXPECT_STREQ(selected->Description(), Description);
+  EXPECT_EQ(selected->Description(), Description);
   ASSERT_TRUE(selected->Install());
 
   // The platform recorded the INF file and section in the driver key. Wine writes no description
@@ -165,6 +169,85 @@ TEST(NDiDrivers, BestDriverIsSelectedInstalledAndFoundAgain) {
   found = list->Find(installed);
   ASSERT_FALSE(found.IsNull());
   EXPECT_TRUE(found->IsSameDriver(*first));
+}
+
+// Wine's installation never asks the install-message handler. These entries do what the platform
+// does when it commits an installation's file queue: they ask the handler stored in the device's
+// install parameters whether to start, note the answer, and stop when it is 0.
+std::vector<UINT> deliveredAnswers;
+
+BOOL DeliverStartQueue(HDEVINFO set, PSP_DEVINFO_DATA device) {
+  SP_DEVINSTALL_PARAMS_W params{};
+  params.cbSize = sizeof(params);
+  if (!SetupDiGetDeviceInstallParamsW(set, device, &params) || !params.InstallMsgHandler)
+    return TRUE;
+  const UINT answer =
+      params.InstallMsgHandler(params.InstallMsgHandlerContext, SPFILENOTIFY_STARTQUEUE, 0, 0);
+  deliveredAnswers.push_back(answer);
+  return answer != 0;
+}
+
+BOOL WINAPI DeliveringInstallDevice(HDEVINFO set, PSP_DEVINFO_DATA device) {
+  return DeliverStartQueue(set, device);
+}
+
+BOOL WINAPI DeliveringCallClassInstaller(DI_FUNCTION, HDEVINFO set, PSP_DEVINFO_DATA device) {
+  return DeliverStartQueue(set, device);
+}
+
+// A handler of the device's install messages that answers, or throws.
+struct AnsweringHandler : IInstallMessageHandler {
+  unsigned OnMessage(unsigned notification, std::uintptr_t, std::uintptr_t) override {
+    notifications.push_back(notification);
+    if (throws)
+      throw std::runtime_error("handler failed");
+    return TRUE;
+  }
+  std::vector<unsigned> notifications;
+  bool throws = false;
+};
+
+// The text of the std::runtime_error an operation throws, or empty text.
+template <class Operation> std::string RuntimeError(Operation operation) {
+  try {
+    operation();
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  return std::string();
+}
+
+TEST(NDiDrivers, AnExceptionOfTheMessageHandlerComesOutOfTheInstallation) {
+  DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin17.inf", {{Description, L"TAVRIN\\ID1", {}}});
+  NRefPtr<NDiDriver> driver = fixture.CompatibleList()->Driver(0);
+  ASSERT_FALSE(driver.IsNull());
+  AnsweringHandler handler;
+  NRefPtr<NDiDeviceInstallParams> params = fixture.device->InstallParams();
+  params->SetMessageHandler(&handler);
+  ASSERT_TRUE(params->Set());
+  SetupApiOverride table;
+  table.Table().SetupDiInstallDevice = &DeliveringInstallDevice;
+  table.Table().SetupDiCallClassInstaller = &DeliveringCallClassInstaller;
+  deliveredAnswers.clear();
+
+  EXPECT_TRUE(driver->Install());
+  EXPECT_TRUE(fixture.device->CallClassInstaller(DIF_INSTALLDEVICE, false));
+  EXPECT_EQ(deliveredAnswers, (std::vector<UINT>{TRUE, TRUE}));
+
+  // Installing the driver, and the installer function that does it, quiet or not: the platform is
+  // told to stop, and the handler's exception comes out once the platform has returned.
+  handler.throws = true;
+  deliveredAnswers.clear();
+  EXPECT_EQ(RuntimeError([&] { driver->Install(); }), "handler failed");
+  EXPECT_EQ(RuntimeError([&] { fixture.device->CallClassInstaller(DIF_INSTALLDEVICE, true); }),
+            "handler failed");
+  EXPECT_EQ(RuntimeError([&] { driver->CallClassInstaller(DIF_INSTALLDEVICE, false); }), "handler failed");
+  EXPECT_EQ(deliveredAnswers, (std::vector<UINT>{FILEOP_ABORT, FILEOP_ABORT, FILEOP_ABORT}));
+  EXPECT_EQ(handler.notifications.size(), 5u);
+
+  // The exception went with the call it came from.
+  handler.throws = false;
+  EXPECT_TRUE(driver->Install());
 }
 
 TEST(NDiDrivers, FindInstalledNeedsADriverKey) {
@@ -341,7 +424,7 @@ TEST(NDiDrivers, SelectByDescriptionAsksThePlatformToSearchByText) {
   const std::wstring longText(300, L'd');
   NRefPtr<NDiDriver> chosen = list->SelectByDescription(longText.c_str(), L"Tavrin Tests");
   ASSERT_FALSE(chosen.IsNull());
-  EXPECT_STREQ(chosen->Description(), Description); // the selection the platform holds
+  EXPECT_EQ(chosen->Description(), Description); // the selection the platform holds
   ASSERT_EQ(selection.selected.size(), 1u);
   const SP_DRVINFO_DATA_V2_W& wanted = selection.selected[0];
   EXPECT_EQ(wanted.cbSize, 1564u);
@@ -367,7 +450,7 @@ TEST(NDiDrivers, SelectInteractivelyUsesThePlatformSelection) {
   ASSERT_TRUE(fixture.device->CallClassInstaller(DIF_SELECTBESTCOMPATDRV, false));
   NRefPtr<NDiDriver> chosen = list->SelectInteractively();
   ASSERT_FALSE(chosen.IsNull());
-  EXPECT_STREQ(chosen->Description(), Description);
+  EXPECT_EQ(chosen->Description(), Description);
   selection.answer = FALSE;
   EXPECT_TRUE(list->SelectInteractively().IsNull());
   EXPECT_EQ(selection.selectDeviceCalls, 3);
@@ -406,21 +489,105 @@ BOOL WINAPI CountedDestroyDriverInfoList(HDEVINFO set, PSP_DEVINFO_DATA device, 
   return destroyAnswer;
 }
 
+// Counts the destroy calls from 0 for the length of a test; other entries may be scripted too.
+class CountedDestroys : public SetupApiOverride {
+public:
+  CountedDestroys() {
+    Table().SetupDiDestroyDriverInfoList = &CountedDestroyDriverInfoList;
+    destroyCalls = 0;
+  }
+};
+
 TEST(NDiDrivers, AFailingDestroyStaysInsideTheDestructor) {
   DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin11.inf", {{Description, L"TAVRIN\\ID1", {}}});
-  SetupApiOverride table;
-  table.Table().SetupDiDestroyDriverInfoList = &CountedDestroyDriverInfoList;
-  destroyCalls = 0;
+  CountedDestroys table;
   {
     NRefPtr<NDiDrivers> list = fixture.CompatibleList();
     NRefPtr<NDiDriver> driver = list->Driver(0);
     list = nullptr;
     // The driver keeps its list alive.
     EXPECT_EQ(destroyCalls, 0);
-    EXPECT_STREQ(driver->Description(), Description);
+    EXPECT_EQ(driver->Description(), Description);
   }
   EXPECT_EQ(destroyCalls, 1);
   EXPECT_FALSE(destroyAnswer);
+}
+
+// The platform holds one driver list per device element and type: however often it is asked for,
+// one object owns it and destroys it once.
+TEST(NDiDrivers, OneObjectOwnsADevicesList) {
+  DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin19.inf", {{Description, L"TAVRIN\\ID1", {}}});
+  CountedDestroys table;
+  {
+    NRefPtr<NDiDrivers> list = fixture.CompatibleList();
+    // The same element through a second device object of the set.
+    NRefPtr<NDiDevice> again =
+        fixture.set->Device(fixture.set->IndexOf(fixture.registered.InstanceId().c_str()));
+    ASSERT_FALSE(again.IsNull());
+    ASSERT_NE(again.Get(), fixture.device.Get());
+    NRefPtr<NDiDrivers> second = again->BuildDriverList(false);
+    NRefPtr<NDiDrivers> third = fixture.device->BuildDriverList(false);
+    EXPECT_EQ(second.Get(), list.Get());
+    EXPECT_EQ(third.Get(), list.Get());
+    EXPECT_EQ(list->Count(), 1u);
+    list = nullptr;
+    second = nullptr;
+    EXPECT_EQ(destroyCalls, 0); // still held
+    EXPECT_EQ(third->Count(), 1u);
+    ASSERT_FALSE(third->Driver(0).IsNull());
+  }
+  EXPECT_EQ(destroyCalls, 1);
+  // Once the owner is gone, the list is built and owned afresh. (Wine's destroy keeps the old
+  // drivers, so the new list holds them as well.)
+  NRefPtr<NDiDrivers> rebuilt = fixture.CompatibleList();
+  EXPECT_FALSE(rebuilt->Driver(0).IsNull());
+  rebuilt = nullptr;
+  EXPECT_EQ(destroyCalls, 2);
+}
+
+// A driver enumeration that fails at once with enumFailure (ERROR_NO_MORE_ITEMS: an empty list),
+// noting the device data it was asked for.
+std::vector<SP_DEVINFO_DATA*> enumeratedDevices;
+DWORD enumFailure = ERROR_NO_MORE_ITEMS;
+BOOL WINAPI FailingEnumDriverInfo(HDEVINFO, PSP_DEVINFO_DATA device, DWORD, DWORD, PSP_DRVINFO_DATA_W) {
+  enumeratedDevices.push_back(device);
+  SetLastError(enumFailure);
+  return FALSE;
+}
+
+TEST(NDiDrivers, AListThatCannotBeCountedIsDestroyed) {
+  DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin18.inf", {{Description, L"TAVRIN\\ID1", {}}});
+  CountedDestroys table;
+  table.Table().SetupDiEnumDriverInfoW = &FailingEnumDriverInfo;
+  enumFailure = ERROR_INVALID_PARAMETER;
+  EXPECT_EQ(ThrownCode([&] { fixture.device->BuildDriverList(false); }), static_cast<long>(0x80070057));
+  // The platform built the list; no object took it, so the failed construction destroyed it.
+  EXPECT_EQ(destroyCalls, 1);
+}
+
+// A driver record whose three texts fill their arrays to the last character, without terminator.
+BOOL WINAPI UnterminatedEnumDriverInfo(HDEVINFO, PSP_DEVINFO_DATA, DWORD type, DWORD index,
+                                       PSP_DRVINFO_DATA_W driver) {
+  if (index > 0) {
+    SetLastError(ERROR_NO_MORE_ITEMS);
+    return FALSE;
+  }
+  auto* record = reinterpret_cast<SP_DRVINFO_DATA_V2_W*>(driver);
+  record->DriverType = type;
+  std::wmemset(record->Description, L'D', LINE_LEN);
+  std::wmemset(record->MfgName, L'M', LINE_LEN);
+  std::wmemset(record->ProviderName, L'P', LINE_LEN);
+  return TRUE;
+}
+
+TEST(NDiDriver, DescriptionEndsWithItsArray) {
+  DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin20.inf", {{Description, L"TAVRIN\\ID1", {}}});
+  NRefPtr<NDiDrivers> list = fixture.CompatibleList();
+  SetupApiOverride table;
+  table.Table().SetupDiEnumDriverInfoW = &UnterminatedEnumDriverInfo;
+  NRefPtr<NDiDriver> driver = list->Driver(0);
+  ASSERT_FALSE(driver.IsNull());
+  EXPECT_EQ(driver->Description(), std::wstring(LINE_LEN, L'D'));
 }
 
 TEST(NDiDrivers, DriverClassInstallerCallsPassTheListDevice) {
@@ -528,6 +695,9 @@ BOOL WINAPI StandInEnumDriverInfo(HDEVINFO set, PSP_DEVINFO_DATA device, DWORD t
   return SetupDiEnumDriverInfoW(set, device, type, index, driver);
 }
 
+// Wine builds no class lists: the build succeeds and leaves the list to the scripted enumeration.
+BOOL WINAPI StandInBuildDriverInfoList(HDEVINFO, PSP_DEVINFO_DATA, DWORD) { return TRUE; }
+
 BOOL WINAPI StandInDriverDetail(HDEVINFO set, PSP_DEVINFO_DATA device, PSP_DRVINFO_DATA_W driver,
                                 PSP_DRVINFO_DETAIL_DATA_W detail, DWORD size, PDWORD required) {
   return SetupDiGetDriverInfoDetailW(set, device ? device : standIn.device, driver, detail, size, required);
@@ -548,7 +718,8 @@ TEST(NDiDrivers, AClassDriverIsInstalledWhenADeviceOfTheSetRecordsIt) {
   standIn.device = fixture.device->Data();
   table.Table().SetupDiEnumDriverInfoW = &StandInEnumDriverInfo;
   table.Table().SetupDiGetDriverInfoDetailW = &StandInDriverDetail;
-  NRefPtr<NDiDrivers> classList = new NDiDrivers(fixture.set.Get(), nullptr, SPDIT_CLASSDRIVER);
+  table.Table().SetupDiBuildDriverInfoList = &StandInBuildDriverInfoList;
+  NRefPtr<NDiDrivers> classList = fixture.set->BuildDriverList();
   ASSERT_EQ(classList->Count(), 2u);
   EXPECT_TRUE(classList->Driver(0)->IsInstalled(DICS_FLAG_GLOBAL, 0));
   EXPECT_FALSE(classList->Driver(1)->IsInstalled(DICS_FLAG_GLOBAL, 0));
@@ -556,19 +727,14 @@ TEST(NDiDrivers, AClassDriverIsInstalledWhenADeviceOfTheSetRecordsIt) {
 }
 
 // A class list the platform cannot build, made over a set whose enumeration is scripted empty.
-std::vector<SP_DEVINFO_DATA*> enumeratedDevices;
-BOOL WINAPI EmptyEnumDriverInfo(HDEVINFO, PSP_DEVINFO_DATA device, DWORD, DWORD, PSP_DRVINFO_DATA_W) {
-  enumeratedDevices.push_back(device);
-  SetLastError(ERROR_NO_MORE_ITEMS);
-  return FALSE;
-}
-
 TEST(NDiDrivers, AClassListHasNoInstalledDriverAndUsesTheSetParameters) {
   DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin14.inf", {{Description, L"TAVRIN\\ID1", {}}});
   SetupApiOverride table;
-  table.Table().SetupDiEnumDriverInfoW = &EmptyEnumDriverInfo;
+  table.Table().SetupDiEnumDriverInfoW = &FailingEnumDriverInfo;
+  table.Table().SetupDiBuildDriverInfoList = &StandInBuildDriverInfoList;
+  enumFailure = ERROR_NO_MORE_ITEMS;
   enumeratedDevices.clear();
-  NRefPtr<NDiDrivers> list = new NDiDrivers(fixture.set.Get(), nullptr, SPDIT_CLASSDRIVER);
+  NRefPtr<NDiDrivers> list = fixture.set->BuildDriverList();
   EXPECT_TRUE(list->IsClassList());
   EXPECT_EQ(list->Count(), 0u);
   EXPECT_TRUE(list->FindInstalled(DICS_FLAG_GLOBAL, 0).IsNull());
@@ -580,10 +746,22 @@ TEST(NDiDrivers, AClassListHasNoInstalledDriverAndUsesTheSetParameters) {
 
 TEST(NDiDrivers, DeviceInstallParamsOfTheListDevice) {
   DeviceWithInf fixture({L"TAVRIN\\ID1"}, L"tavrin13.inf", {{Description, L"TAVRIN\\ID1", {}}});
-  NRefPtr<NDiDeviceInstallParams> params = fixture.CompatibleList()->DeviceInstallParams();
-  // The device's own record, which points at the test's INF.
-  EXPECT_NE(params->Flags() & DI_ENUMSINGLEINF, 0u);
-  EXPECT_TRUE(EqualNoCase(params->Params().DriverPath, fixture.inf.Path()));
+  NRefPtr<NDiDrivers> compatible = fixture.CompatibleList();
+  SetupApiOverride table;
+  table.Table().SetupDiEnumDriverInfoW = &FailingEnumDriverInfo;
+  table.Table().SetupDiBuildDriverInfoList = &StandInBuildDriverInfoList;
+  enumFailure = ERROR_NO_MORE_ITEMS;
+  NRefPtr<NDiDrivers> classList = fixture.device->BuildDriverList(true);
+  ASSERT_FALSE(classList.IsNull());
+  ASSERT_TRUE(classList->IsClassList());
+  // The compatible list and the device's own class list give the device's record, which points at
+  // the test's INF.
+  for (const NRefPtr<NDiDrivers>& list : {compatible, classList}) {
+    SCOPED_TRACE(list->DriverType());
+    NRefPtr<NDiDeviceInstallParams> params = list->DeviceInstallParams();
+    EXPECT_NE(params->Flags() & DI_ENUMSINGLEINF, 0u);
+    EXPECT_TRUE(EqualNoCase(params->Params().DriverPath, fixture.inf.Path()));
+  }
 }
 
 // Remembered drivers in the registry, under the redirected roots.
@@ -703,6 +881,34 @@ TEST_F(RegDriverTest, LoadClassKeepsTheDriverKeysThatNameAnInf) {
   EXPECT_EQ(found - drivers->drivers.begin(), 1);
   EXPECT_EQ(drivers->Find(*Record(L"Second", L"oem3.inf", L"Install", L"TAVRIN\\OTHER")),
             drivers->drivers.end());
+}
+
+// A driver key whose name cannot be read (the class changed during the listing) is passed over;
+// the keys after it are still read.
+TEST_F(RegDriverTest, LoadClassGoesPastAKeyItCannotRead) {
+  const std::wstring classKey =
+      L"System\\CurrentControlSet\\Control\\Class\\{72631E54-78A4-11D0-BCF7-00AA00B7B32A}";
+  const HKEY root = HKEY_LOCAL_MACHINE;
+  for (const wchar_t* name : {L"0000", L"0001", L"0002"}) {
+    RegistryOverride::SetString(root, classKey + L"\\" + name, L"DriverDesc", name);
+    RegistryOverride::SetString(root, classKey + L"\\" + name, L"InfPath", L"oem1.inf");
+    RegistryOverride::SetString(root, classKey + L"\\" + name, L"InfSection", L"Install");
+  }
+  const struct {
+    long unreadable;
+    std::vector<std::wstring> loaded;
+  } cases[] = {{0, {L"0001", L"0002"}}, {1, {L"0000", L"0002"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unreadable);
+    RegistryTests::EnumKeySpy spy;
+    spy.failIndex = c.unreadable;
+    NRefPtr<NDiRegDrivers> drivers = new NDiRegDrivers();
+    ASSERT_TRUE(drivers->LoadClass(&BatteryClass));
+    std::vector<std::wstring> loaded;
+    for (const NRefPtr<NDiRegDriver>& driver : drivers->drivers)
+      loaded.push_back(driver->driverDesc);
+    EXPECT_EQ(loaded, c.loaded);
+  }
 }
 
 } // namespace

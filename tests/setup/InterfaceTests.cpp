@@ -131,7 +131,8 @@ TEST_F(Interfaces, IndexOfInterfaceFindsAPathInAnyCase) {
 
 TEST_F(Interfaces, KeyAndDeviceThroughTheRegistry) {
   NRefPtr<NDiDevices> set = InterfaceSet(TestInterface);
-  for (DWORD index = 0;; ++index) {
+  DWORD index = 0;
+  for (;; ++index) {
     NRefPtr<NDiInterface> found = set->Interface(index, nullptr, nullptr);
     if (found.IsNull())
       break;
@@ -146,6 +147,7 @@ TEST_F(Interfaces, KeyAndDeviceThroughTheRegistry) {
     EXPECT_EQ(device->Owner(), set.Get());
     EXPECT_TRUE(SameText(device->InstanceId(), owner)) << path;
   }
+  EXPECT_EQ(index, 3u); // every interface of the fixture was followed
 }
 
 TEST_F(Interfaces, DeviceIsNullWithoutDeviceInstance) {

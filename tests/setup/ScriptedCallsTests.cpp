@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,26 @@ bool WasDestroyed(HDEVINFO set) {
       return true;
   }
   return false;
+}
+
+// SetupDiGetDeviceInterfaceDetailW answers the size query with detailSize, and fills whatever
+// buffer it is given with the letter A after the size field, without a terminator.
+DWORD detailSize;
+int detailFills;
+
+BOOL WINAPI ScriptedInterfaceDetail(HDEVINFO, PSP_DEVICE_INTERFACE_DATA,
+                                    PSP_DEVICE_INTERFACE_DETAIL_DATA_W detail, DWORD size, PDWORD required,
+                                    PSP_DEVINFO_DATA) {
+  if (!detail) {
+    *required = detailSize;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  ++detailFills;
+  auto* bytes = reinterpret_cast<unsigned char*>(detail);
+  for (DWORD at = offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_W, DevicePath); at < size; ++at)
+    bytes[at] = at % 2 == 0 ? 'A' : 0;
+  return TRUE;
 }
 
 class ScriptedCalls : public ::testing::Test {
@@ -366,4 +388,84 @@ TEST_F(ScriptedCalls, AnInterfaceKeepsItsSetUntilItGoes) {
   device = nullptr;
   EXPECT_TRUE(WasDestroyed(handle));
   EXPECT_NE(std::wstring(detail->DevicePath()), L""); // a detail record stands on its own
+}
+
+// The detail record is read into a buffer of the size the platform names; a size that no record
+// can have is refused before anything is allocated or read.
+TEST_F(ScriptedCalls, InterfaceDetailOfASizeNoRecordHasIsRefused) {
+  TestBattery battery;
+  battery.AddInterface(TestInterface, nullptr);
+  NRefPtr<NDiDevices> set = InterfaceSet();
+  NRefPtr<NDiInterface> found = set->Interface(0, nullptr, nullptr);
+  ASSERT_FALSE(found.IsNull());
+  api.Table().SetupDiGetDeviceInterfaceDetailW = &ScriptedInterfaceDetail;
+
+  // The size field and a path of up to 32767 characters with its terminator.
+  const DWORD pathStart = offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_W, DevicePath);
+  const DWORD longest = pathStart + 32768 * sizeof(wchar_t);
+  const struct {
+    DWORD size;
+    std::size_t pathLength; // characters read, or ~0 for a refused size
+  } cases[] = {
+      {pathStart + 4 * sizeof(wchar_t), 4},
+      {longest, 32768},
+      {longest + sizeof(wchar_t), ~std::size_t(0)},
+      {0x7FFFFFF0, ~std::size_t(0)},
+      {pathStart + 3 * sizeof(wchar_t) + 1, ~std::size_t(0)}, // half a character
+      {pathStart, ~std::size_t(0)},                           // not even a terminator
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    detailSize = c.size;
+    detailFills = 0;
+    if (c.pathLength == ~std::size_t(0)) {
+      EXPECT_EQ(SetupApiCode([&] { found->Detail(); }), static_cast<long>(0x8007000D));
+      EXPECT_EQ(detailFills, 0);
+      continue;
+    }
+    NRefPtr<NDiInterfaceDetail> detail = found->Detail();
+    ASSERT_FALSE(detail.IsNull());
+    EXPECT_EQ(std::wstring(detail->DevicePath()), std::wstring(c.pathLength, L'A'));
+    EXPECT_EQ(detailFills, 1);
+  }
+}
+
+// A scripted entry that fails without naming an error, as some platforms' stubs do.
+template <class... Arguments> BOOL WINAPI FailSilently(Arguments...) { return FALSE; }
+
+HKEY WINAPI OpenNoKeySilently(HDEVINFO, PSP_DEVINFO_DATA, DWORD, DWORD, DWORD, REGSAM) {
+  return static_cast<HKEY>(INVALID_HANDLE_VALUE);
+}
+
+// A failure without an error of its own is reported as E_FAIL, never as an older error the thread
+// still holds (which would make a failed enumeration look like its end, or blame another call).
+TEST_F(ScriptedCalls, AFailureWithoutAnErrorIsNotTakenForAnOlderOne) {
+  TestBattery battery;
+  NRefPtr<NDiDevices> set(new NDiDevices(&BatteryClass, DIGCF_PRESENT, nullptr, nullptr));
+  NRefPtr<NDiDevice> device = set->Device(0);
+  ASSERT_FALSE(device.IsNull());
+  api.Table().SetupDiEnumDeviceInfo = &FailSilently<HDEVINFO, DWORD, PSP_DEVINFO_DATA>;
+  api.Table().SetupDiOpenDeviceInfoW = &FailSilently<HDEVINFO, PCWSTR, HWND, DWORD, PSP_DEVINFO_DATA>;
+  api.Table().SetupDiDeleteDeviceInfo = &FailSilently<HDEVINFO, PSP_DEVINFO_DATA>;
+  api.Table().SetupDiGetDeviceInfoListClass = &FailSilently<HDEVINFO, LPGUID>;
+  api.Table().SetupDiOpenDevRegKey = &OpenNoKeySilently;
+
+  const struct {
+    const char* operation;
+    DWORD stale;
+    std::function<void()> call;
+  } cases[] = {
+      {"Count", ERROR_NO_MORE_ITEMS, [&] { set->Count(); }},
+      {"Device", ERROR_NO_MORE_ITEMS, [&] { set->Device(0); }},
+      {"OpenDevice", ERROR_FILE_NOT_FOUND,
+       [&] { set->OpenDevice(battery.InstanceId().c_str(), 0, nullptr); }},
+      {"Remove", ERROR_FILE_NOT_FOUND, [&] { device->Remove(); }},
+      {"ListClass", ERROR_FILE_NOT_FOUND, [&] { set->ListClass(); }},
+      {"OpenDriverKey", ERROR_FILE_NOT_FOUND, [&] { device->OpenDriverKey(KEY_READ, DICS_FLAG_GLOBAL, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operation);
+    SetLastError(c.stale);
+    EXPECT_EQ(SetupApiCode(c.call), static_cast<long>(E_FAIL));
+  }
 }
