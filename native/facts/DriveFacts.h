@@ -1,7 +1,8 @@
 #pragma once
 // The logical drives, A: to Z:, with their type, volume and sizes. A drive whose volume or sizes
-// cannot be read (no medium, a folder that is gone, a network drive that does not answer) is
-// listed with its type and the system's error code in place of what could not be read.
+// cannot be read (no medium, a folder or share that is gone) is listed with its type and the
+// system's error code in place of what could not be read. Only GetDriveTypeW,
+// GetVolumeInformationW and GetDiskFreeSpaceExW are asked, each once per drive.
 
 #include <functional>
 #include <optional>
