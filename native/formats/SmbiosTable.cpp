@@ -67,7 +67,7 @@ public:
     if (!number || *number == 0)
       return std::nullopt;
     std::size_t at = 0;
-    for (std::uint8_t index = 1;; ++index) {
+    for (std::size_t index = 1;; ++index) {
       if (at >= stringsSize || strings[at] == 0)
         return std::nullopt; // the set ends before the string
       const std::uint8_t* start = strings + at;

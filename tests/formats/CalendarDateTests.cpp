@@ -42,19 +42,27 @@ TEST(CalendarDate, SecondsSince1970AsAUtcMoment) {
               "");
 }
 
-TEST(CalendarDate, WhichDaysExist) {
-  EXPECT_TRUE(IsCalendarDate(2024, 2, 29));
-  EXPECT_TRUE(IsCalendarDate(2000, 2, 29));
-  EXPECT_FALSE(IsCalendarDate(1900, 2, 29));
-  EXPECT_FALSE(IsCalendarDate(2023, 2, 29));
-  EXPECT_TRUE(IsCalendarDate(2023, 12, 31));
-  EXPECT_FALSE(IsCalendarDate(2023, 11, 31));
-  EXPECT_FALSE(IsCalendarDate(2023, 0, 1));
-  EXPECT_FALSE(IsCalendarDate(2023, 13, 1));
-  EXPECT_FALSE(IsCalendarDate(2023, 1, 0));
-  EXPECT_TRUE(PlausibleDate(1980, 1, 1));
-  EXPECT_FALSE(PlausibleDate(1979, 12, 31));
-  EXPECT_TRUE(PlausibleDate(2099, 12, 31));
-  EXPECT_FALSE(PlausibleDate(2100, 1, 1));
+// A day exists when its month has it (29 February in leap years only); it is plausible when it
+// exists in the years 1980 to 2099.
+TEST(CalendarDate, WhichDaysExistAndWhichArePlausible) {
+  const struct {
+    int year;
+    unsigned month;
+    unsigned day;
+    bool exists;
+    bool plausible;
+  } table[] = {
+      {2024, 2, 29, true, true},   {2000, 2, 29, true, true},   {1900, 2, 29, false, false},
+      {2023, 2, 29, false, false}, {2023, 12, 31, true, true},  {2023, 11, 31, false, false},
+      {2023, 0, 1, false, false},  {2023, 13, 1, false, false}, {2023, 1, 0, false, false},
+      {1980, 1, 1, true, true},    {1979, 12, 31, true, false}, {2099, 12, 31, true, true},
+      {2100, 1, 1, true, false},   {1970, 1, 1, true, false},
+  };
+  for (const auto& row : table) {
+    EXPECT_EQ(IsCalendarDate(row.year, row.month, row.day), row.exists)
+        << row.year << "-" << row.month << "-" << row.day;
+    EXPECT_EQ(PlausibleDate(row.year, row.month, row.day).has_value(), row.plausible)
+        << row.year << "-" << row.month << "-" << row.day;
+  }
   EXPECT_EQ(IsoDateText(CalendarDate{987, 3, 4}), "0987-03-04");
 }

@@ -1,4 +1,5 @@
 #include "tests/formats/FormatsInvariants.h"
+#include "tests/formats/FormatsTestTypes.h"
 #include "tests/support/GuardedBytes.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@
 using namespace TestSupport;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 struct Input {
   std::string name;

@@ -1,6 +1,7 @@
 #include "native/formats/Edid.h"
 #include "tests/formats/EdidBuilder.h"
 #include "tests/formats/FormatsInvariants.h"
+#include "tests/formats/FormatsTestTypes.h"
 #include "tests/support/GuardedBytes.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,6 @@ using namespace Tavrin::Native;
 using namespace TestSupport;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-using Text = std::optional<std::string>;
-const Text Unavailable = std::nullopt;
 
 // Parses bytes that end just before an inaccessible page, so that a read past them faults, and
 // checks what must hold of any result.

@@ -1,5 +1,6 @@
 #include "native/formats/FirmwareText.h"
 #include "tests/formats/FormatsInvariants.h"
+#include "tests/formats/FormatsTestTypes.h"
 #include "tests/support/GuardedBytes.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,6 @@ using namespace Tavrin::Native;
 using namespace TestSupport;
 
 namespace {
-
-using Text = std::optional<std::string>;
-const Text Unavailable = std::nullopt;
 
 Text Read(const std::string& bytes, TextEncoding encoding) {
   const GuardedBytes guarded(bytes.data(), bytes.size());

@@ -1,5 +1,6 @@
 #include "native/formats/RegistryDataRules.h"
 #include "tests/formats/FormatsInvariants.h"
+#include "tests/formats/FormatsTestTypes.h"
 #include "tests/support/GuardedBytes.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,6 @@ using namespace Tavrin::Native;
 using namespace TestSupport;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-using Text = std::optional<std::string>;
-const Text Unavailable = std::nullopt;
 
 // A text as the registry stores it: UTF-16 little endian, with its terminator.
 Bytes Stored(const std::wstring& text, bool terminated = true) {

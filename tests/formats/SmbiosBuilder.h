@@ -3,14 +3,14 @@
 // (type, formatted length, handle), the formatted area, the strings, each ending in NUL, and the NUL
 // that ends them. Standard C++ only.
 
+#include "tests/formats/FormatsTestTypes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace TestSupport {
-
-using Bytes = std::vector<std::uint8_t>;
 
 class SmbiosStructure {
 public:

@@ -1,5 +1,6 @@
 #include "native/formats/SmbiosEntryPoint.h"
 #include "tests/formats/FormatsInvariants.h"
+#include "tests/formats/FormatsTestTypes.h"
 #include "tests/support/GuardedBytes.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@ using namespace Tavrin::Native;
 using namespace TestSupport;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 void Put(Bytes& bytes, std::size_t at, std::uint64_t value, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i)
@@ -68,27 +67,30 @@ std::optional<SmbiosEntryPoint> Parse(const Bytes& bytes) {
 
 } // namespace
 
-TEST(SmbiosEntryPoint, Version2GivesTheTablesExactLengthAndAddress) {
-  const std::optional<SmbiosEntryPoint> entry = Parse(Sm2());
-  ASSERT_TRUE(entry);
-  EXPECT_EQ(entry->version.major, 2);
-  EXPECT_EQ(entry->version.minor, 6);
-  EXPECT_EQ(entry->tableLength, 0x0C4Bu);
-  EXPECT_EQ(entry->tableAddress, 0x000F0450u);
-  EXPECT_FALSE(entry->lengthIsMaximum);
-  // Version 2.1 firmware that says 0x1E for its 31 bytes.
-  ASSERT_TRUE(Parse(Sm2(1, 0x1E)));
-  EXPECT_EQ(Parse(Sm2(1, 0x1E))->version.minor, 1);
-}
-
-TEST(SmbiosEntryPoint, Version3GivesTheTablesMaximumLengthAnd64BitAddress) {
-  const std::optional<SmbiosEntryPoint> entry = Parse(Sm3());
-  ASSERT_TRUE(entry);
-  EXPECT_EQ(entry->version.major, 3);
-  EXPECT_EQ(entry->version.minor, 3);
-  EXPECT_EQ(entry->tableLength, 0x2000u);
-  EXPECT_EQ(entry->tableAddress, 0x000000017AE3C000ull);
-  EXPECT_TRUE(entry->lengthIsMaximum);
+// Version 2.x gives the table's exact length and a 32-bit address, 3.x its maximum length and a
+// 64-bit address. Version 2.1 firmware may say 0x1E for its 31 bytes.
+TEST(SmbiosEntryPoint, TheVersionTheTablesLengthAndAddress) {
+  const struct {
+    Bytes bytes;
+    std::uint8_t major;
+    std::uint8_t minor;
+    std::uint32_t length;
+    std::uint64_t address;
+    bool lengthIsMaximum;
+  } table[] = {
+      {Sm2(), 2, 6, 0x0C4B, 0x000F0450, false},
+      {Sm2(1, 0x1E), 2, 1, 0x0C4B, 0x000F0450, false},
+      {Sm3(), 3, 3, 0x2000, 0x000000017AE3C000ull, true},
+  };
+  for (const auto& row : table) {
+    const std::optional<SmbiosEntryPoint> entry = Parse(row.bytes);
+    ASSERT_TRUE(entry) << int(row.major) << "." << int(row.minor);
+    EXPECT_EQ(entry->version.major, row.major);
+    EXPECT_EQ(entry->version.minor, row.minor);
+    EXPECT_EQ(entry->tableLength, row.length);
+    EXPECT_EQ(entry->tableAddress, row.address);
+    EXPECT_EQ(entry->lengthIsMaximum, row.lengthIsMaximum);
+  }
 }
 
 TEST(SmbiosEntryPoint, AWrongAnchorLengthOrChecksumIsNoEntryPoint) {

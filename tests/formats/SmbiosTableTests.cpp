@@ -1,5 +1,6 @@
 #include "native/formats/SmbiosTable.h"
 #include "tests/formats/FormatsInvariants.h"
+#include "tests/formats/FormatsTestTypes.h"
 #include "tests/formats/SmbiosBuilder.h"
 #include "tests/support/GuardedBytes.h"
 
@@ -13,9 +14,6 @@ using namespace Tavrin::Native;
 using namespace TestSupport;
 
 namespace {
-
-using Text = std::optional<std::string>;
-const Text Unavailable = std::nullopt;
 
 // The classic UUID of a Dell machine, as its table stores it.
 const Bytes DellUuid = {0x44, 0x45, 0x4C, 0x4C, 0x35, 0x00, 0x10, 0x30,
