@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -41,7 +42,7 @@ Bytes Sm2(std::uint8_t minor = 6, std::uint8_t length = 0x1F) {
   Put(bytes, 0x1C, 72, 2);         // structures
   bytes[0x1E] = 0x26;
   Seal(bytes, 0x15, 0x10, 0x0F);
-  Seal(bytes, 0x04, 0, length);
+  Seal(bytes, 0x04, 0, std::min<std::size_t>(length, bytes.size()));
   return bytes;
 }
 
