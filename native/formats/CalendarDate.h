@@ -46,7 +46,8 @@ std::string IsoTimeText(const UtcDateTime& moment);
 
 // The moment a count of seconds since 1970-01-01 00:00:00 UTC names, as a registry DWORD holds it
 // (leap seconds are not counted, as in every such count): any value is a moment from 1970 to
-// 2106-02-07 06:28:15.
+// 2106-02-07 06:28:15. 0 is 1970-01-01 00:00:00; a caller for whom 0 means "never written" says so
+// before it converts.
 UtcDateTime UtcFromSecondsSince1970(std::uint32_t seconds);
 
 } // namespace Native
