@@ -9,7 +9,7 @@ set -eu
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export BUILD_DIR=${BUILD_DIR:-$ROOT/build-ubsan}
 export TAVRIN_UBSAN=ON
-export BUILD_TARGETS="CoreTests TextTests FrameworkTests ModelTests RegistryTests OSTests FactsTests PathTests SetupTests
+export BUILD_TARGETS="CoreTests TextTests FormatsTests FrameworkTests ModelTests RegistryTests OSTests FactsTests PathTests SetupTests
   SetupClassTests CfgMgrTests HardwareTreeTests ProviderTests ProviderUnitTests HostUnitTests"
 programs=$(echo $BUILD_TARGETS | tr ' ' '|')
 exec "$ROOT/scripts/test.sh" -R "^($programs)\$" "$@"
