@@ -2,6 +2,7 @@
 // shape of both reports, and what the host adds of its own (the connected devices, --only).
 #include "InventoryProgram.h"
 
+#include "native/facts/MonitorDeviceFacts.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
 #include "native/text/Utf8.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <functional>
 
 using HostTests::Keys;
 using HostTests::RunInventoryProgram;
@@ -87,20 +90,30 @@ TEST_F(InventoryE2E, JsonHasEverySectionAndTheHostsDevices) {
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.output.find('\r'), std::string::npos); // line feeds as written
   const Json json = Json::parse(run.output);
-  EXPECT_EQ(Keys(json), (std::vector<std::string>{"machine", "monitors", "devices", "applications",
-                                                  "recentDocuments", "userDocuments"}));
+  EXPECT_EQ(Keys(json), (std::vector<std::string>{"machine", "monitors", "monitorDevices", "devices",
+                                                  "applications", "recentDocuments", "userDocuments"}));
 
-  // Wine's one display, as this process sees it.
+  // Wine's one display, as this process sees it, showing Wine's own monitor device.
   DEVMODEW display{};
   display.dmSize = sizeof(display);
   ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &display));
+  std::string winesMonitor;
+  for (const auto& device : Tavrin::Native::ReadMonitorDevices(std::function<void()>()))
+    if (device.instanceId.rfind(L"DISPLAY\\", 0) == 0)
+      winesMonitor = ToUtf8(device.instanceId);
+  ASSERT_NE(winesMonitor, "");
   const Json monitor = {{"width", display.dmPelsWidth},
                         {"height", display.dmPelsHeight},
                         {"left", 0},
                         {"top", 0},
                         {"bitsPerPixel", display.dmBitsPerPel},
-                        {"refreshHz", display.dmDisplayFrequency}};
+                        {"refreshHz", display.dmDisplayFrequency},
+                        {"instanceId", winesMonitor}};
   EXPECT_EQ(json["monitors"], Json::array({monitor}));
+  int listed = 0;
+  for (const Json& device : json["monitorDevices"])
+    listed += device["instanceId"] == winesMonitor;
+  EXPECT_EQ(listed, 1) << json["monitorDevices"].dump(2);
 
   // The device manager's list: every device with its three texts; the battery by its name, in UTF-8.
   const Json& devices = json["devices"];
@@ -122,7 +135,7 @@ TEST_F(InventoryE2E, OnlyLimitsTheSections) {
     std::vector<std::wstring> arguments;
     std::vector<std::string> keys;
   } cases[] = {
-      {{L"--json", L"--only", L"monitors,devices"}, {"monitors", "devices"}},
+      {{L"--json", L"--only", L"monitors,devices"}, {"monitors", "monitorDevices", "devices"}},
       {{L"--json", L"--only", L"documents", L"--only", L"recent"}, {"recentDocuments", "userDocuments"}},
       {{L"--only=Machine", L"--json"}, {"machine"}},
   };
@@ -146,7 +159,7 @@ TEST_F(InventoryE2E, TextReportHasOneSectionPerInventoryInOrder) {
   EXPECT_EQ(run.errors, "");
   const std::string& text = run.output;
   size_t previous = 0;
-  for (const char* heading : {"Machine\n", "\nMonitors (1)\n", "\nConnected devices (",
+  for (const char* heading : {"Machine\n", "\nMonitors (1)\n", "\nMonitor devices (", "\nConnected devices (",
                               "\nInstalled applications (", "\nRecent documents (", "\nUser documents ("}) {
     const size_t position = text.find(heading, previous);
     ASSERT_NE(position, std::string::npos) << heading << "\n" << text;
