@@ -35,21 +35,9 @@ const MonitorDeviceFacts* Find(const std::vector<MonitorDeviceFacts>& devices, c
   return nullptr;
 }
 
-// A desktop monitor as its maker sends it: serial number and name descriptors.
-Bytes DesktopMonitor() {
-  return EdidBlock()
-      .Manufacturer("DEL")
-      .ProductCode(0x4093)
-      .SerialNumber(0x4C4B3842)
-      .Date(12, 26)
-      .Descriptor(1, SerialDescriptor, "7MT0186N1CXL")
-      .Descriptor(2, NameDescriptor, "DELL P2414H")
-      .Descriptor(3, RangeLimitsDescriptor, "")
-      .Build();
-}
-
-Bytes Changed(Bytes bytes, std::size_t at, std::uint8_t value) {
-  bytes.at(at) = value;
+// The bytes with the lowest bit of one of them turned over.
+Bytes Flipped(Bytes bytes, std::size_t at) {
+  bytes.at(at) ^= 0x01;
   return bytes;
 }
 
@@ -113,7 +101,7 @@ TEST(MonitorDeviceFacts, EachEdidValueGivesTheBlocksFactsOrNone) {
       {"a desktop monitor",
        Write::Value,
        REG_BINARY,
-       DesktopMonitor(),
+       DesktopMonitorEdid(),
        {EdidState::Valid, "DEL", 0x4093, "7MT0186N1CXL", "DELL P2414H", 12, 2016, std::nullopt}},
       {"a name only",
        Write::Value,
@@ -137,15 +125,14 @@ TEST(MonitorDeviceFacts, EachEdidValueGivesTheBlocksFactsOrNone) {
       {"an extension block after the base block",
        Write::Value,
        REG_BINARY,
-       Extended(DesktopMonitor()),
+       Extended(DesktopMonitorEdid()),
        {EdidState::Valid, "DEL", 0x4093, "7MT0186N1CXL", "DELL P2414H", 12, 2016, std::nullopt}},
-      {"a bad checksum", Write::Value, REG_BINARY, Changed(DesktopMonitor(), 127, DesktopMonitor()[127] ^ 1),
-       Nothing},
+      {"a bad checksum", Write::Value, REG_BINARY, Flipped(DesktopMonitorEdid(), 127), Nothing},
       {"a wrong header", Write::Value, REG_BINARY, EdidBlock().Byte(7, 0x01).Build(), Nothing},
-      {"a short block", Write::Value, REG_BINARY, Cut(DesktopMonitor(), 127), Nothing},
+      {"a short block", Write::Value, REG_BINARY, Cut(DesktopMonitorEdid(), 127), Nothing},
       {"an empty value", Write::Value, REG_BINARY, Bytes(), Nothing},
-      {"a sound block typed REG_SZ", Write::Value, REG_SZ, DesktopMonitor(), Nothing},
-      {"a sound block typed REG_NONE", Write::Value, REG_NONE, DesktopMonitor(), Nothing},
+      {"a sound block typed REG_SZ", Write::Value, REG_SZ, DesktopMonitorEdid(), Nothing},
+      {"a sound block typed REG_NONE", Write::Value, REG_NONE, DesktopMonitorEdid(), Nothing},
       {"no EDID value, an empty BAD_EDID as Wine writes", Write::OtherValueOnly, REG_BINARY, Bytes(),
        MissingEdid()},
       {"no device key", Write::NoKey, REG_BINARY, Bytes(), MissingEdid()},
@@ -209,19 +196,19 @@ TEST(MonitorDeviceFacts, OnlyABinaryValueIsReadAsABlock) {
     Bytes bytes;
     EdidState state;
   } cases[] = {
-      {REG_BINARY, DesktopMonitor(), EdidState::Valid},
-      {REG_BINARY, Extended(DesktopMonitor()), EdidState::Valid},
-      {REG_BINARY, Cut(DesktopMonitor(), 1), EdidState::Invalid},
-      {REG_BINARY, Cut(DesktopMonitor(), 8), EdidState::Invalid},
+      {REG_BINARY, DesktopMonitorEdid(), EdidState::Valid},
+      {REG_BINARY, Extended(DesktopMonitorEdid()), EdidState::Valid},
+      {REG_BINARY, Cut(DesktopMonitorEdid(), 1), EdidState::Invalid},
+      {REG_BINARY, Cut(DesktopMonitorEdid(), 8), EdidState::Invalid},
       {REG_BINARY, Bytes(), EdidState::Invalid},
-      {REG_NONE, DesktopMonitor(), EdidState::Invalid},
-      {REG_SZ, DesktopMonitor(), EdidState::Invalid},
-      {REG_EXPAND_SZ, DesktopMonitor(), EdidState::Invalid},
-      {REG_MULTI_SZ, DesktopMonitor(), EdidState::Invalid},
-      {REG_DWORD, DesktopMonitor(), EdidState::Invalid},
-      {REG_QWORD, DesktopMonitor(), EdidState::Invalid},
-      {REG_LINK, DesktopMonitor(), EdidState::Invalid},
-      {0xFFFFFFFF, DesktopMonitor(), EdidState::Invalid},
+      {REG_NONE, DesktopMonitorEdid(), EdidState::Invalid},
+      {REG_SZ, DesktopMonitorEdid(), EdidState::Invalid},
+      {REG_EXPAND_SZ, DesktopMonitorEdid(), EdidState::Invalid},
+      {REG_MULTI_SZ, DesktopMonitorEdid(), EdidState::Invalid},
+      {REG_DWORD, DesktopMonitorEdid(), EdidState::Invalid},
+      {REG_QWORD, DesktopMonitorEdid(), EdidState::Invalid},
+      {REG_LINK, DesktopMonitorEdid(), EdidState::Invalid},
+      {0xFFFFFFFF, DesktopMonitorEdid(), EdidState::Invalid},
   };
   for (const auto& c : cases) {
     NRegistryValue value;
@@ -270,7 +257,7 @@ struct PollStopped {
 // it was thrown, and the device set is destroyed on the way.
 TEST(MonitorDeviceFacts, PollsOncePerDeviceAndAThrowingPollLeavesNothingBehind) {
   TestMonitor first, second;
-  first.SetEdid(REG_BINARY, DesktopMonitor());
+  first.SetEdid(REG_BINARY, DesktopMonitorEdid());
   SetupApiOverride counted;
   counted.Table().SetupDiGetClassDevsW = &SetCounts::GetClassDevs;
   counted.Table().SetupDiDestroyDeviceInfoList = &SetCounts::Destroy;

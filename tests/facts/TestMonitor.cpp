@@ -3,6 +3,7 @@
 #include "native/hardware/SetupClassGuids.h"
 #include "native/registry/NRegistryKey.h"
 #include "native/registry/NRegistryValue.h"
+#include "tests/formats/EdidBuilder.h"
 
 #include <stdexcept>
 
@@ -46,6 +47,18 @@ void TestMonitor::SetDescription(const wchar_t* text) {
 void TestMonitor::SetFriendlyName(const wchar_t* text) {
   if (!Device().SetPropertyString(SPDRP_FRIENDLYNAME, text))
     Fail("setting the friendly name", GetLastError());
+}
+
+std::vector<std::uint8_t> DesktopMonitorEdid() {
+  return EdidBlock()
+      .Manufacturer("DEL")
+      .ProductCode(0x4093)
+      .SerialNumber(0x4C4B3842)
+      .Date(12, 26)
+      .Descriptor(1, SerialDescriptor, "7MT0186N1CXL")
+      .Descriptor(2, NameDescriptor, "DELL P2414H")
+      .Descriptor(3, RangeLimitsDescriptor, "")
+      .Build();
 }
 
 } // namespace TestSupport

@@ -26,4 +26,9 @@ public:
   void SetFriendlyName(const wchar_t* text);
 };
 
+// The EDID block of a desktop monitor as its maker writes it: maker DEL, product code 0x4093,
+// numeric serial 0x4C4B3842, serial number descriptor "7MT0186N1CXL", name descriptor
+// "DELL P2414H", made in week 12 of 2016.
+std::vector<std::uint8_t> DesktopMonitorEdid();
+
 } // namespace TestSupport

@@ -419,14 +419,7 @@ TEST(TimeoutE2E, ADeadlinePassingInACollectorThatNeverPollsCancelsAndNamesIt) {
 // which its output still names.
 TEST_F(CollectorsE2E, MonitorDevicesWithTheFactsOfTheirEdidBlocks) {
   using TestSupport::EdidBlock;
-  const std::vector<std::uint8_t> dell = EdidBlock()
-                                             .Manufacturer("DEL")
-                                             .ProductCode(0x4093)
-                                             .SerialNumber(0x4C4B3842)
-                                             .Date(12, 26)
-                                             .Descriptor(1, TestSupport::SerialDescriptor, "7MT0186N1CXL")
-                                             .Descriptor(2, TestSupport::NameDescriptor, "DELL P2414H")
-                                             .Build();
+  const std::vector<std::uint8_t> dell = TestSupport::DesktopMonitorEdid();
   std::vector<std::uint8_t> damaged = dell;
   damaged[127] ^= 0x01;
   const Json none = {{"maker", nullptr}, {"productCode", nullptr}, {"serial", nullptr},   {"name", nullptr},

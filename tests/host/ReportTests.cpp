@@ -42,37 +42,42 @@ MachineInfo* SampleMachine() {
 }
 
 MonitorDeviceFacts MonitorDevice(const wchar_t* instanceId, std::optional<std::wstring> description,
-                                 EdidState state) {
+                                 EdidState state, Tavrin::Native::EdidFacts edid = {}) {
   MonitorDeviceFacts device;
   device.instanceId = instanceId;
   device.description = std::move(description);
   device.edidState = state;
-  device.edid.blockValid = state == EdidState::Valid;
+  device.edid = std::move(edid);
   return device;
+}
+
+// The facts of a sound block with these texts and numbers; no date.
+Tavrin::Native::EdidFacts SoundEdid(const char* maker, std::uint16_t productCode, std::uint32_t serialNumber,
+                                    const char* serial, const char* name) {
+  Tavrin::Native::EdidFacts edid;
+  edid.blockValid = true;
+  edid.manufacturerId = maker;
+  edid.productCode = productCode;
+  edid.serialNumber = serialNumber;
+  edid.serial = serial;
+  edid.name = name;
+  return edid;
 }
 
 // Monitor devices of every kind: a monitor's whole EDID, a panel's model year and numeric serial
 // with a byte that is no text, a damaged block, and none (a tab in the description).
 std::vector<MonitorDeviceFacts> SampleMonitorDevices() {
-  MonitorDeviceFacts dell =
-      MonitorDevice(L"DISPLAY\\DEL4093\\5&2b0e5c3&0&UID4352", L"Dell P2414H (DisplayPort)", EdidState::Valid);
-  dell.edid.manufacturerId = "DEL";
-  dell.edid.productCode = 0x4093;
-  dell.edid.serialNumber = 0x4C4B3842;
-  dell.edid.serial = "7MT0186N1CXL";
-  dell.edid.name = "DELL P2414H";
-  dell.edid.week = 12;
-  dell.edid.year = 2016;
-  MonitorDeviceFacts panel =
-      MonitorDevice(L"DISPLAY\\AUO403D\\4&1b2c3d&0&UID265988", L"Generic PnP Monitor", EdidState::Valid);
-  panel.edid.manufacturerId = "AUO";
-  panel.edid.productCode = 0x003D;
-  panel.edid.serialNumber = 119459;
-  panel.edid.serial = "119459";
-  panel.edid.name = "B140 \xEF\xBF\xBD";
-  panel.edid.modelYear = 2019;
+  Tavrin::Native::EdidFacts dell = SoundEdid("DEL", 0x4093, 0x4C4B3842, "7MT0186N1CXL", "DELL P2414H");
+  dell.week = 12;
+  dell.year = 2016;
+  Tavrin::Native::EdidFacts panel = SoundEdid("AUO", 0x003D, 119459, "119459", "B140 \xEF\xBF\xBD");
+  panel.modelYear = 2019;
   return {
-      dell, panel, MonitorDevice(L"ROOT\\TAVRINMONITOR\\0000", std::nullopt, EdidState::Invalid),
+      MonitorDevice(L"DISPLAY\\DEL4093\\5&2b0e5c3&0&UID4352", L"Dell P2414H (DisplayPort)", EdidState::Valid,
+                    dell),
+      MonitorDevice(L"DISPLAY\\AUO403D\\4&1b2c3d&0&UID265988", L"Generic PnP Monitor", EdidState::Valid,
+                    panel),
+      MonitorDevice(L"ROOT\\TAVRINMONITOR\\0000", std::nullopt, EdidState::Invalid),
       MonitorDevice(L"DISPLAY\\DEFAULT_MONITOR\\0000&0000", L"Generic Non-PnP\tMonitor", EdidState::Missing)};
 }
 
