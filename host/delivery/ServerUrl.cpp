@@ -1,0 +1,110 @@
+#include "host/delivery/ServerUrl.h"
+
+#include <windows.h>
+
+#include <winhttp.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <vector>
+
+namespace {
+
+bool IsBlankOrControl(wchar_t c) { return c <= L' ' || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0xA0; }
+
+// Letters, digits and the marks of host names and addresses: "-", ".", "_", and ":", "[", "]" for
+// IPv6.
+bool IsHostCharacter(wchar_t c) {
+  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' ||
+         c == L'.' || c == L'_' || c == L':' || c == L'[' || c == L']';
+}
+
+std::wstring Lower(std::wstring text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
+  return text;
+}
+
+} // namespace
+
+std::string CheckUrlParts(const std::wstring& text, const UrlParts& parts) {
+  if (text.size() > MaxUrlLength)
+    return "it is longer than " + std::to_string(MaxUrlLength) + " characters";
+  if (std::any_of(text.begin(), text.end(), IsBlankOrControl))
+    return "it holds white space or control characters";
+  const std::wstring scheme = Lower(parts.scheme);
+  if (scheme != L"http" && scheme != L"https")
+    return "the scheme is not http or https";
+  if (parts.host.empty())
+    return "it names no host";
+  if (!std::all_of(parts.host.begin(), parts.host.end(), IsHostCharacter))
+    return "the host is no host name or address";
+  if (parts.port == 0 || parts.port > 65535)
+    return "the port is not between 1 and 65535";
+  if (parts.hasUserName || parts.hasPassword)
+    return "it holds a user name or password";
+  if (parts.extra.find(L'#') != std::wstring::npos)
+    return "it holds a fragment (#)";
+  return std::string();
+}
+
+bool ParseServerUrl(const std::wstring& text, ServerUrl& url, std::string& problem) {
+  if (text.empty()) {
+    problem = "no URL";
+    return false;
+  }
+  if (text.size() > MaxUrlLength) {
+    problem = CheckUrlParts(text, UrlParts());
+    return false;
+  }
+  // WinHttpCrackUrl copies the components into our buffers: each is at most the URL's length.
+  const DWORD size = static_cast<DWORD>(text.size() + 1);
+  std::vector<wchar_t> scheme(size), host(size), user(size), password(size), path(size), extra(size);
+  URL_COMPONENTS components = {};
+  components.dwStructSize = sizeof(components);
+  components.lpszScheme = scheme.data();
+  components.dwSchemeLength = size;
+  components.lpszHostName = host.data();
+  components.dwHostNameLength = size;
+  components.lpszUserName = user.data();
+  components.dwUserNameLength = size;
+  components.lpszPassword = password.data();
+  components.dwPasswordLength = size;
+  components.lpszUrlPath = path.data();
+  components.dwUrlPathLength = size;
+  components.lpszExtraInfo = extra.data();
+  components.dwExtraInfoLength = size;
+  if (!WinHttpCrackUrl(text.c_str(), static_cast<DWORD>(text.size()), 0, &components)) {
+    const DWORD error = GetLastError();
+    problem = error == ERROR_WINHTTP_UNRECOGNIZED_SCHEME
+                  ? "the scheme is not http or https"
+                  : "it is no URL (WinHTTP error " + std::to_string(error) + ")";
+    return false;
+  }
+  UrlParts parts;
+  parts.scheme.assign(scheme.data(), components.dwSchemeLength);
+  parts.host.assign(host.data(), components.dwHostNameLength);
+  parts.port = components.nPort;
+  parts.hasUserName = components.dwUserNameLength > 0;
+  parts.hasPassword = components.dwPasswordLength > 0;
+  parts.path.assign(path.data(), components.dwUrlPathLength);
+  parts.extra.assign(extra.data(), components.dwExtraInfoLength);
+  problem = CheckUrlParts(text, parts);
+  if (!problem.empty())
+    return false;
+  url.text = text;
+  url.secure = Lower(parts.scheme) == L"https";
+  url.host = parts.host;
+  url.port = static_cast<unsigned short>(parts.port);
+  url.path = (parts.path.empty() ? L"/" : parts.path) + parts.extra;
+  return true;
+}
+
+FleetFormat FormatForUrl(const ServerUrl& url) {
+  std::wstring path = Lower(url.path.substr(0, url.path.find(L'?')));
+  if (!path.empty() && path.back() == L'/')
+    path.pop_back();
+  const std::wstring ending = L"/ocsinventory";
+  const bool ocs =
+      path.size() >= ending.size() && path.compare(path.size() - ending.size(), ending.size(), ending) == 0;
+  return ocs ? FleetFormat::Ocs : FleetFormat::Glpi;
+}
