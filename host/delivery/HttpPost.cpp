@@ -5,6 +5,7 @@
 #include "native/text/Utf8.h"
 
 #include <windows.h>
+#include <winsock2.h>
 
 #include <winhttp.h>
 
@@ -27,6 +28,12 @@ using InternetHandle =
 [[noreturn]] void ThrowTransportError(DWORD error) {
   throw Tavrin::Native::Exception(static_cast<long>(HRESULT_FROM_WIN32(error)),
                                   FromUtf8(TransportErrorText(error)).c_str());
+}
+
+[[noreturn]] void ThrowAnswerTooLong(std::size_t maxBodySize) {
+  throw Tavrin::Native::Exception(
+      static_cast<long>(HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE)),
+      (L"the server's answer is longer than " + std::to_wstring(maxBodySize >> 20) + L" MB").c_str());
 }
 
 // For the WinHTTP calls that report failure by their result.
@@ -54,7 +61,7 @@ std::string ReadBody(HINTERNET request, std::size_t maxBodySize) {
   bool hasLength = false;
   const unsigned long length = QueryNumber(request, WINHTTP_QUERY_CONTENT_LENGTH, hasLength);
   if (hasLength && length > maxBodySize)
-    ThrowTransportError(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+    ThrowAnswerTooLong(maxBodySize);
   std::string body;
   for (;;) {
     DWORD available = 0;
@@ -62,7 +69,7 @@ std::string ReadBody(HINTERNET request, std::size_t maxBodySize) {
     if (available == 0)
       return body;
     if (available > maxBodySize - body.size())
-      ThrowTransportError(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+      ThrowAnswerTooLong(maxBodySize);
     const std::size_t before = body.size();
     body.resize(before + available);
     DWORD read = 0;
@@ -81,10 +88,12 @@ std::string TransportErrorText(unsigned long error) {
     const char* text;
   } texts[] = {
       {ERROR_WINHTTP_TIMEOUT, "the server did not answer in time"},
+      // Wine's WinHTTP reports the answer's timeout as the socket's (measured, Wine 8).
+      {WSAETIMEDOUT, "the server did not answer in time"},
       {ERROR_WINHTTP_NAME_NOT_RESOLVED, "the server's name cannot be resolved"},
       {ERROR_WINHTTP_CANNOT_CONNECT, "the server cannot be reached"},
       {ERROR_WINHTTP_CONNECTION_ERROR, "the connection to the server was broken"},
-      {ERROR_WINHTTP_INVALID_SERVER_RESPONSE, "the server's answer is no HTTP answer, or too long"},
+      {ERROR_WINHTTP_INVALID_SERVER_RESPONSE, "the server gave no HTTP answer"},
       {ERROR_WINHTTP_SECURE_FAILURE, "the server's certificate was not accepted"},
       {ERROR_WINHTTP_SECURE_INVALID_CA, "the server's certificate is not from a trusted authority"},
       {ERROR_WINHTTP_SECURE_CERT_DATE_INVALID, "the server's certificate has expired or is not valid yet"},
@@ -97,13 +106,14 @@ std::string TransportErrorText(unsigned long error) {
       {ERROR_WINHTTP_UNRECOGNIZED_SCHEME, "the URL's scheme is not http or https"},
       {ERROR_WINHTTP_INVALID_URL, "the URL is not valid"},
   };
+  const bool winHttp = error > WINHTTP_ERROR_BASE && error <= WINHTTP_ERROR_LAST;
+  const std::string number =
+      (winHttp ? " (WinHTTP error " : " (Windows error ") + std::to_string(error) + ")";
   for (const auto& entry : texts) {
     if (entry.error == error)
-      return std::string(entry.text) + " (WinHTTP error " + std::to_string(error) + ")";
+      return entry.text + number;
   }
-  if (error > WINHTTP_ERROR_BASE && error <= WINHTTP_ERROR_LAST)
-    return "the exchange with the server failed (WinHTTP error " + std::to_string(error) + ")";
-  return "the exchange with the server failed (Windows error " + std::to_string(error) + ")";
+  return "the exchange with the server failed" + number;
 }
 
 HttpAnswer HttpPost(const HttpRequest& request, std::size_t maxBodySize) {
@@ -121,6 +131,11 @@ HttpAnswer HttpPost(const HttpRequest& request, std::size_t maxBodySize) {
                                                    nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                                    request.url.secure ? WINHTTP_FLAG_SECURE : 0));
   Check(exchange.IsValid());
+  // The wait for the answer's head has a timeout of its own, which WinHttpSetTimeouts leaves alone
+  // under Wine (measured: a server that never answered held the request until it closed).
+  DWORD answerTimeout = static_cast<DWORD>(timeout);
+  Check(WinHttpSetOption(exchange.Get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &answerTimeout,
+                         sizeof(answerTimeout)) != FALSE);
   DWORD redirects = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
   Check(WinHttpSetOption(exchange.Get(), WINHTTP_OPTION_REDIRECT_POLICY, &redirects, sizeof(redirects)) !=
         FALSE);

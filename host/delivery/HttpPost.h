@@ -35,7 +35,7 @@ struct HttpAnswer {
 };
 
 // Sends the request and reads the answer whole. An answer body longer than maxBodySize is refused
-// as unreadable (thrown) before more of it is read.
+// (thrown with the code of ERROR_FILE_TOO_LARGE) before more of it is read.
 HttpAnswer HttpPost(const HttpRequest& request, std::size_t maxBodySize);
 
 // A WinHTTP (or other Windows) error number in words: "the server cannot be reached

@@ -8,8 +8,6 @@
 
 #include <windows.h>
 
-#include <winhttp.h>
-
 namespace {
 
 HttpRequest Request(const FleetServer& server, const std::string& body) {
@@ -35,8 +33,8 @@ SendOutcome SendReport(const FleetServer& server, const std::string& body) {
   try {
     answer = HttpPost(Request(server, body), MaxAnswerSize);
   } catch (const Tavrin::Native::Exception& error) {
-    // An answer too long to take is the server's doing, not the network's.
-    const bool unreadable = error.code == HRESULT_FROM_WIN32(ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+    // An answer too long to take is an answer, not the server's absence.
+    const bool unreadable = error.code == HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
     return {unreadable ? SendOutcome::Kind::Unreadable : SendOutcome::Kind::Unreachable,
             ToUtf8(error.message)};
   }

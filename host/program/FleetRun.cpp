@@ -3,7 +3,6 @@
 #include "host/delivery/Outbox.h"
 #include "host/inventory/Failure.h"
 #include "host/program/CancelState.h"
-#include "native/core/Exception.h"
 #include "native/text/Utf8.h"
 
 #include <cmath>
@@ -175,11 +174,7 @@ private:
   void Error(const std::string& text) { err += "inventory: error: " + text + "\n"; }
 
   bool Cancelled() {
-    if (cancelled)
-      return true;
-    try {
-      cancel.Check();
-    } catch (const Tavrin::Native::OperationCanceledException&) {
+    if (!cancelled && cancel.Interrupted()) {
       cancelled = true;
       err += "inventory: cancelled by Ctrl+C while sending\n";
     }
