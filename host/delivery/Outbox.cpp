@@ -197,7 +197,7 @@ Outbox::Listing Outbox::List(FleetFormat format) const {
   return listing;
 }
 
-std::optional<KeptReport> Outbox::Claim(const std::wstring& fileName, FleetFormat format) const {
+std::unique_ptr<KeptReport> Outbox::Claim(const std::wstring& fileName, FleetFormat format) const {
   const std::wstring path = folder + L"\\" + fileName;
   // Shared with no one: a second run cannot open it until this one has removed it or let it go.
   NFileHandle file(CreateFileW(path.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
@@ -205,7 +205,7 @@ std::optional<KeptReport> Outbox::Claim(const std::wstring& fileName, FleetForma
   if (!file) {
     const DWORD error = GetLastError();
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_FILE_NOT_FOUND)
-      return std::nullopt;
+      return nullptr;
     Fail(error, L"the kept report " + path + L" cannot be opened");
   }
   BY_HANDLE_FILE_INFORMATION information;
@@ -226,5 +226,5 @@ std::optional<KeptReport> Outbox::Claim(const std::wstring& fileName, FleetForma
     total += read;
   }
   body.resize(total);
-  return KeptReport(path, format, std::move(body), std::move(file));
+  return std::make_unique<KeptReport>(path, format, std::move(body), std::move(file));
 }

@@ -12,7 +12,7 @@
 #include "host/delivery/FleetFormat.h"
 #include "native/core/NUniqueHandle.h"
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,9 +66,9 @@ public:
   // The folder's content; a folder that does not exist holds nothing.
   Listing List(FleetFormat format) const;
 
-  // Claims a kept report (a file name from List): opens it for this run alone and reads it. Empty
+  // Claims a kept report (a file name from List): opens it for this run alone and reads it. Null
   // when another run holds it or it is gone. Throws when it cannot be read, or is too large.
-  std::optional<KeptReport> Claim(const std::wstring& fileName, FleetFormat format) const;
+  std::unique_ptr<KeptReport> Claim(const std::wstring& fileName, FleetFormat format) const;
 
 private:
   Outbox(std::wstring folder, std::wstring privateFolder);

@@ -31,7 +31,8 @@ struct Piece {
 // them matters to a reply.
 class XmlPieces {
 public:
-  explicit XmlPieces(const std::string& xml) : xml(xml) {}
+  // A byte order mark is passed over.
+  explicit XmlPieces(const std::string& xml) : xml(xml), at(xml.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0) {}
 
   Piece Next() {
     Piece piece;
@@ -104,7 +105,7 @@ private:
   }
 
   const std::string& xml;
-  std::size_t at = 0;
+  std::size_t at;
 };
 
 } // namespace

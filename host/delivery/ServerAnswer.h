@@ -8,7 +8,8 @@
 #include <string>
 
 // The text of the RESPONSE element that is a child of the root element REPLY, white space around
-// it trimmed. The document may begin with an XML declaration, white space and comments; REPLY's
+// it trimmed. The document may begin with a byte order mark, an XML declaration, white space and
+// comments; REPLY's
 // children come in any order, with attributes and nested elements. False for anything else: no
 // REPLY root, no RESPONSE or two of them, a RESPONSE holding elements, tags that do not nest,
 // text after the root, or a document cut short.

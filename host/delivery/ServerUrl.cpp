@@ -42,7 +42,7 @@ std::string CheckUrlParts(const std::wstring& text, const UrlParts& parts) {
     return "the port is not between 1 and 65535";
   if (parts.hasUserName || parts.hasPassword)
     return "it holds a user name or password";
-  if (parts.extra.find(L'#') != std::wstring::npos)
+  if (text.find(L'#') != std::wstring::npos)
     return "it holds a fragment (#)";
   return std::string();
 }

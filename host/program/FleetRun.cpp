@@ -97,7 +97,7 @@ public:
     for (std::size_t i = 0; i < listing.kept.size(); ++i) {
       if (Cancelled())
         return false;
-      std::optional<KeptReport> kept;
+      std::unique_ptr<KeptReport> kept;
       try {
         kept = outbox.Claim(listing.kept[i], server.format);
       } catch (...) {

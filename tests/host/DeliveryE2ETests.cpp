@@ -209,7 +209,7 @@ std::vector<std::wstring> Kept(const Outbox& outbox, FleetFormat format = FleetF
 }
 
 std::string KeptBody(const Outbox& outbox, const std::wstring& name) {
-  std::optional<KeptReport> kept = outbox.Claim(name, FleetFormat::Ocs);
+  std::unique_ptr<KeptReport> kept = outbox.Claim(name, FleetFormat::Ocs);
   return kept ? kept->Body() : "(claimed elsewhere)";
 }
 
@@ -305,7 +305,7 @@ TEST_F(OutboxDelivery, AReportClaimedByAnotherRunIsNeitherSentNorRemoved) {
   outbox.Keep(FleetFormat::Ocs, Report("BUSY"));
   const std::wstring name = Kept(outbox).at(0);
   // Another run is sending it: it holds the claim.
-  std::optional<KeptReport> other = outbox.Claim(name, FleetFormat::Ocs);
+  std::unique_ptr<KeptReport> other = outbox.Claim(name, FleetFormat::Ocs);
   ASSERT_TRUE(other);
   const RunResult result = Deliver(Server("ocs-ok"), Report("NEW"));
   EXPECT_EQ(result.exitCode, ExitSuccess) << result.err;
@@ -415,7 +415,7 @@ TEST(RealOcs, TheServerStoresReportsSentThroughTheTransportAndTheOutbox) {
       << result.err;
   const std::vector<std::wstring> kept = outbox.List(FleetFormat::Ocs).kept;
   ASSERT_EQ(kept.size(), 1u);
-  std::optional<KeptReport> left = outbox.Claim(kept[0], FleetFormat::Ocs);
+  std::unique_ptr<KeptReport> left = outbox.Claim(kept[0], FleetFormat::Ocs);
   ASSERT_TRUE(left);
   EXPECT_EQ(left->Body(), refused);
 }
