@@ -83,9 +83,9 @@ TEST(PlanReport, TheCommandLineWinsValueByValue) {
     EXPECT_EQ(plan.format, c.format);
     EXPECT_EQ(plan.server.url.text, c.url);
     EXPECT_EQ(plan.outboxFolder, c.outbox);
-    if (plan.send)
-      EXPECT_EQ(ReportFormat(plan.server.format == FleetFormat::Ocs ? ReportFormat::Ocs : ReportFormat::Glpi),
-                c.format);
+    if (plan.send) {
+      EXPECT_EQ(FromFleetFormat(plan.server.format), c.format);
+    }
   }
 }
 
