@@ -45,7 +45,7 @@ void Check(bool succeeded) {
 std::wstring HeaderLines(const std::vector<std::pair<std::wstring, std::wstring>>& headers) {
   std::wstring lines;
   for (const auto& [name, value] : headers)
-    lines += name + L": " + value + L"\r\n";
+    lines.append(name).append(L": ").append(value).append(L"\r\n");
   return lines;
 }
 

@@ -134,7 +134,7 @@ std::wstring Outbox::Keep(FleetFormat format, const std::string& body) const {
   // A name taken (the clock went back, or a process id came again) moves the stamp on.
   for (int attempt = 0; attempt < 100; ++attempt, ++name.stamp) {
     const std::wstring partial = folder + L"\\" + PartialFileName(name);
-    const std::wstring kept = folder + L"\\" + OutboxFileName(name);
+    std::wstring kept = folder + L"\\" + OutboxFileName(name);
     NFileHandle file(
         CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {

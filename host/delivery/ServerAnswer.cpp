@@ -88,9 +88,7 @@ private:
           quote = 0;
       } else if (c == '"' || c == '\'') {
         quote = c;
-      } else if (c == '<') {
-        break;
-      } else if (c == '>') {
+      } else if (c == '<' || c == '>') {
         break;
       }
     }

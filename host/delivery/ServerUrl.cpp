@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cwctype>
-#include <vector>
 
 namespace {
 
@@ -56,23 +55,11 @@ bool ParseServerUrl(const std::wstring& text, ServerUrl& url, std::string& probl
     problem = CheckUrlParts(text, UrlParts());
     return false;
   }
-  // WinHttpCrackUrl copies the components into our buffers: each is at most the URL's length.
-  const DWORD size = static_cast<DWORD>(text.size() + 1);
-  std::vector<wchar_t> scheme(size), host(size), user(size), password(size), path(size), extra(size);
+  // Lengths that are not 0 with no buffers: WinHttpCrackUrl points each part into the text.
   URL_COMPONENTS components = {};
   components.dwStructSize = sizeof(components);
-  components.lpszScheme = scheme.data();
-  components.dwSchemeLength = size;
-  components.lpszHostName = host.data();
-  components.dwHostNameLength = size;
-  components.lpszUserName = user.data();
-  components.dwUserNameLength = size;
-  components.lpszPassword = password.data();
-  components.dwPasswordLength = size;
-  components.lpszUrlPath = path.data();
-  components.dwUrlPathLength = size;
-  components.lpszExtraInfo = extra.data();
-  components.dwExtraInfoLength = size;
+  components.dwSchemeLength = components.dwHostNameLength = components.dwUserNameLength =
+      components.dwPasswordLength = components.dwUrlPathLength = components.dwExtraInfoLength = ~DWORD(0);
   if (!WinHttpCrackUrl(text.c_str(), static_cast<DWORD>(text.size()), 0, &components)) {
     const DWORD error = GetLastError();
     problem = error == ERROR_WINHTTP_UNRECOGNIZED_SCHEME
@@ -80,14 +67,17 @@ bool ParseServerUrl(const std::wstring& text, ServerUrl& url, std::string& probl
                   : "it is no URL (WinHTTP error " + std::to_string(error) + ")";
     return false;
   }
+  const auto part = [](const wchar_t* at, DWORD length) {
+    return at ? std::wstring(at, length) : std::wstring();
+  };
   UrlParts parts;
-  parts.scheme.assign(scheme.data(), components.dwSchemeLength);
-  parts.host.assign(host.data(), components.dwHostNameLength);
+  parts.scheme = part(components.lpszScheme, components.dwSchemeLength);
+  parts.host = part(components.lpszHostName, components.dwHostNameLength);
   parts.port = components.nPort;
-  parts.hasUserName = components.dwUserNameLength > 0;
-  parts.hasPassword = components.dwPasswordLength > 0;
-  parts.path.assign(path.data(), components.dwUrlPathLength);
-  parts.extra.assign(extra.data(), components.dwExtraInfoLength);
+  parts.hasUserName = components.lpszUserName && components.dwUserNameLength > 0;
+  parts.hasPassword = components.lpszPassword && components.dwPasswordLength > 0;
+  parts.path = part(components.lpszUrlPath, components.dwUrlPathLength);
+  parts.extra = part(components.lpszExtraInfo, components.dwExtraInfoLength);
   problem = CheckUrlParts(text, parts);
   if (!problem.empty())
     return false;

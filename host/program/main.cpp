@@ -73,7 +73,7 @@ FleetSetup PrepareFleet(const HostOptions& options) {
 
 RunResult Run(const HostOptions& options) {
   FleetSetup setup;
-  const RunResult prepared = ReportFailures([&]() -> RunResult {
+  RunResult prepared = ReportFailures([&]() -> RunResult {
     setup = PrepareFleet(options);
     return RunResult();
   });
@@ -82,7 +82,7 @@ RunResult Run(const HostOptions& options) {
   ReportWriter fleetReport;
   if (setup.writer)
     fleetReport = [&setup](const Inventory& inventory) { return setup.writer(inventory, setup.deviceId); };
-  const RunResult collected = Collect(options, fleetReport);
+  RunResult collected = Collect(options, fleetReport);
   if (!setup.plan.send)
     return collected;
   return ReportFailures(

@@ -18,6 +18,14 @@ namespace {
 
 const std::wstring Key = L"SOFTWARE\\Tavrin\\Inventory";
 
+// A value as stored, and the problem a run finds in it.
+struct StoredValue {
+  const wchar_t* name;
+  DWORD type;
+  std::vector<BYTE> bytes;
+  const char* problem;
+};
+
 // The message of what the call throws, or "(nothing thrown)".
 template <class Call> std::string Thrown(Call call) {
   try {
@@ -93,12 +101,7 @@ TEST_F(MachineKey, AnUnterminatedTextIsReadWithoutReadingPastIt) {
 
 TEST_F(MachineKey, HostilePolicyValuesAreErrorsThatNameTheValue) {
   const std::wstring longText(3000, L'a');
-  const struct {
-    const wchar_t* name;
-    DWORD type;
-    std::vector<BYTE> bytes;
-    const char* problem;
-  } cases[] = {
+  const StoredValue cases[] = {
       {L"Server", REG_DWORD, {1, 0, 0, 0}, "Server is of type REG_DWORD, not text"},
       {L"Server", REG_MULTI_SZ, {'a', 0, 0, 0, 0, 0}, "Server is of type REG_MULTI_SZ, not text"},
       {L"Server", REG_BINARY, {}, "Server is of type REG_BINARY, not text"},
@@ -146,12 +149,7 @@ TEST_F(MachineKey, AKeptDeviceIdTimeIsUsedAsItIs) {
 }
 
 TEST_F(MachineKey, AKeptIdOfTheWrongShapeIsRefusedAndLeftAsItIs) {
-  const struct {
-    const wchar_t* name;
-    DWORD type;
-    std::vector<BYTE> bytes;
-    const char* problem;
-  } cases[] = {
+  const StoredValue cases[] = {
       {L"DeviceIdTime", REG_DWORD, {1, 0, 0, 0}, "DeviceIdTime is of type REG_DWORD, not text"},
       {L"DeviceIdTime", REG_SZ, {'2', 0, '0', 0, 0, 0}, "DeviceIdTime is no device id time: \"20\""},
       {L"DeviceIdTime", REG_SZ, std::vector<BYTE>(400, 'a'), "DeviceIdTime is longer than 64 characters"},
