@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """A loopback stand-in for fleet servers, for the host's delivery tests.
 
-    fleet-test-server.py RECORDS PORT_FILE [LIFETIME_SECONDS]
+    fleet-test-server.py RECORDS PORT_FILE [LIFETIME_SECONDS [CERTIFICATE KEY]]
 
-Listens on a free port of 127.0.0.1 (written to PORT_FILE once it listens) and records every
+Listens on a free port of 127.0.0.1 (written to PORT_FILE once it listens), over TLS with the
+certificate and key (PEM files) when they are given, and records every
 request in RECORDS: NNNN.json (method, path, headers as [name, value] pairs, body size) and
 NNNN.body (the body's bytes as received), NNNN counting from 0001. The first segment of the path
 chooses the answer, so that a test's URL may end in whatever it likes ("/ocs-ok/ocsinventory"):
@@ -30,6 +31,7 @@ import json
 import os
 import signal
 import socketserver
+import ssl
 import sys
 import threading
 
@@ -37,6 +39,7 @@ import zlib
 
 RECORDS, PORT_FILE = sys.argv[1], sys.argv[2]
 LIFETIME = float(sys.argv[3]) if len(sys.argv) > 3 else 600.0
+TLS = sys.argv[4:6] if len(sys.argv) > 5 else None
 COUNTER = [0]
 LOCK = threading.Lock()
 
@@ -150,6 +153,10 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 def main():
     os.makedirs(RECORDS, exist_ok=True)
     server = Server(("127.0.0.1", 0), Handler)
+    if TLS:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(TLS[0], TLS[1])
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     signal.signal(signal.SIGTERM, lambda *_: threading.Thread(target=server.shutdown).start())
     signal.signal(signal.SIGINT, lambda *_: threading.Thread(target=server.shutdown).start())
     threading.Timer(LIFETIME, server.shutdown).start()

@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 #include <windows.h>
 
+#include <winhttp.h>
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -77,17 +79,20 @@ protected:
     return fleet;
   }
 
-  std::string RecordPath(int number, const char* ending) const {
+  static std::string RecordPath(const std::string& folder, int number, const char* ending) {
     char name[32];
     snprintf(name, sizeof(name), "/%04d%s", number, ending);
-    return records + name;
+    return folder + name;
   }
-  int Count() const {
+  std::string RecordPath(int number, const char* ending) const { return RecordPath(records, number, ending); }
+  // The requests a stand-in recorded in its folder.
+  static int CountIn(const std::string& folder) {
     int count = 0;
-    while (GetFileAttributesA(RecordPath(count + 1, ".json").c_str()) != INVALID_FILE_ATTRIBUTES)
+    while (GetFileAttributesA(RecordPath(folder, count + 1, ".json").c_str()) != INVALID_FILE_ATTRIBUTES)
       ++count;
     return count;
   }
+  int Count() const { return CountIn(records); }
   // The requests this test made, in the order the stand-in took them.
   std::vector<Recorded> Requests() const {
     std::vector<Recorded> requests;
@@ -189,6 +194,49 @@ TEST_F(Delivery, AServerThatNeverAnswersTimesOut) {
   EXPECT_EQ(outcome.text.rfind("the server did not answer in time (", 0), 0u) << outcome.text;
   EXPECT_GE(seconds, 1.0);
   EXPECT_LT(seconds, 10.0);
+}
+
+namespace {
+
+// The HTTP status of a POST to the URL made with the certificate's checks turned off: what the
+// host never does, here to show that the server itself answers.
+DWORD PostIgnoringTheCertificate(const ServerUrl& url) {
+  HINTERNET session = WinHttpOpen(L"test", WINHTTP_ACCESS_TYPE_NO_PROXY, nullptr, nullptr, 0);
+  HINTERNET connection = WinHttpConnect(session, url.host.c_str(), url.port, 0);
+  HINTERNET request = WinHttpOpenRequest(connection, L"POST", url.path.c_str(), nullptr, nullptr, nullptr,
+                                         WINHTTP_FLAG_SECURE);
+  DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA | SECURITY_FLAG_IGNORE_CERT_CN_INVALID |
+                SECURITY_FLAG_IGNORE_CERT_DATE_INVALID | SECURITY_FLAG_IGNORE_CERT_WRONG_USAGE;
+  DWORD status = 0, size = sizeof(status);
+  if (!WinHttpSetOption(request, WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof(flags)) ||
+      !WinHttpSendRequest(request, nullptr, 0, nullptr, 0, 0, 0) ||
+      !WinHttpReceiveResponse(request, nullptr) ||
+      !WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, nullptr, &status,
+                           &size, nullptr))
+    status = 0;
+  for (HINTERNET handle : {request, connection, session})
+    WinHttpCloseHandle(handle);
+  return status;
+}
+
+} // namespace
+
+// The certificate is checked, and nothing turns the check off: a server whose certificate nobody
+// trusts gets no report, although it answers a client that does not check.
+TEST_F(Delivery, AnHttpsServerWithACertificateNobodyTrustsIsRefused) {
+  const std::string tls = Environment("FLEET_TLS_SERVER"), tlsRecords = Environment("FLEET_TLS_RECORDS");
+  ASSERT_FALSE(tls.empty());
+  const int before = CountIn(tlsRecords);
+  const FleetServer untrusted = ServerAt(tls + "/glpi-ok/", FleetFormat::Glpi);
+  const SendOutcome outcome = SendReport(untrusted, "{}");
+  EXPECT_EQ(outcome.kind, SendOutcome::Kind::Unreachable) << outcome.text;
+  // Windows names the certificate's fault (12175 and others); Wine 8 says 12157, the secure channel.
+  EXPECT_TRUE(outcome.text.find("certificate") != std::string::npos ||
+              outcome.text == "the secure connection to the server failed (WinHTTP error 12157)")
+      << outcome.text;
+  EXPECT_EQ(CountIn(tlsRecords), before);
+  EXPECT_EQ(PostIgnoringTheCertificate(untrusted.url), 200u);
+  EXPECT_EQ(CountIn(tlsRecords), before + 1);
 }
 
 TEST_F(Delivery, AServerThatIsDownCannotBeReached) {
@@ -348,6 +396,24 @@ TEST_F(OutboxDelivery, AReportThatCannotBeKeptIsAnErrorNeverASuccess) {
                             ToUtf8(blocked) + "\\Outbox cannot be made"),
             std::string::npos)
       << result.err;
+}
+
+TEST_F(OutboxDelivery, AFullDiskKeepsNothingAndIsAnError) {
+  const std::string full = Environment("FLEET_FULL_FOLDER");
+  if (full.empty())
+    GTEST_SKIP() << "no full disk here: delivery.sh mounts one when it may";
+  const Outbox onFullDisk(FromUtf8(full));
+  const RunResult result =
+      DeliverReports(ServerAt(DeadServer(), FleetFormat::Ocs), onFullDisk,
+                     {ExitSuccess, std::string(256 * 1024, 'x'), ""}, CancelState::Global());
+  EXPECT_EQ(result.exitCode, ExitFailure);
+  EXPECT_NE(result.err.find(", and it could not be kept: the report could not be written to "),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("(Windows error 112) (HRESULT 0x80070070)"), std::string::npos) << result.err;
+  const Outbox::Listing listing = onFullDisk.List(FleetFormat::Ocs);
+  EXPECT_TRUE(listing.kept.empty());
+  EXPECT_TRUE(listing.partial.empty()); // the half-written file was removed
 }
 
 TEST_F(OutboxDelivery, NothingIsSentForACollectionWithoutAReport) {
