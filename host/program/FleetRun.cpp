@@ -5,6 +5,7 @@
 #include "host/program/CancelState.h"
 #include "native/text/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 
 #ifndef INVENTORY_VERSION

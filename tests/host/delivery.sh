@@ -27,10 +27,13 @@ trap 'exit 130' INT TERM HUP
 rm -rf "$work"
 mkdir -p "$work"
 
-if ! command -v python3 >/dev/null; then
-  [ "$(id -u)" = 0 ] || { echo "python3 is missing; run as root to install it" >&2; exit 1; }
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends python3 >/dev/null
-fi
+# The stand-in is Python; its certificate is made with openssl.
+for tool in python3 openssl; do
+  if ! command -v "$tool" >/dev/null; then
+    [ "$(id -u)" = 0 ] || { echo "$tool is missing; run as root to install it" >&2; exit 1; }
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$tool" >/dev/null
+  fi
+done
 # The system's proxy settings are not the test's: WinHTTP under Wine reads these.
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY no_proxy NO_PROXY
 
