@@ -88,7 +88,7 @@ TEST_F(RunInventoryTest, OnlyTheAskedSectionsAreCollectedInReportOrder) {
   for (const auto& c : cases) {
     provider.calls.clear();
     options.sections = c.sections;
-    options.json = true;
+    options.format = ReportFormat::Json;
     const RunResult result = Run();
     EXPECT_EQ(provider.calls, c.calls);
     EXPECT_EQ(result.exitCode, ExitSuccess);
@@ -142,7 +142,7 @@ TEST_F(RunInventoryTest, PollsGoThroughTheCallbackWithoutChangingTheResult) {
   provider.polls = {{"machine", 5}, {"applications", 30}, {"recent", 3}, {"documents", 500}};
   int polled = 0;
   provider.beforePoll = [&](const std::string&, int) { ++polled; };
-  options.json = true;
+  options.format = ReportFormat::Json;
   const RunResult result = Run();
   EXPECT_EQ(result.exitCode, ExitSuccess);
   EXPECT_EQ(polled, 538);
@@ -155,7 +155,7 @@ TEST_F(RunInventoryTest, CtrlCDuringAWalkCancelsFreesEverythingAndPrintsNothing)
     if (collector == "documents" && poll == 250)
       CancelState::Global().Interrupt(); // as the console's handler thread does
   };
-  options.json = true;
+  options.format = ReportFormat::Json;
   const RunResult result = Run();
   EXPECT_EQ(result.exitCode, ExitCancelled);
   EXPECT_EQ(result.out, "");
@@ -293,7 +293,7 @@ TEST_F(RunInventoryTest, AFailedSectionLeavesAPartialReport) {
       << text.err;
   EXPECT_NE(text.err.find("(code=0x00000002) (HRESULT 0x80070002)\n"), std::string::npos) << text.err;
 
-  options.json = true;
+  options.format = ReportFormat::Json;
   const RunResult json = Run();
   EXPECT_EQ(json.exitCode, ExitPartial);
   const nlohmann::ordered_json report = nlohmann::ordered_json::parse(json.out);
@@ -370,9 +370,9 @@ TEST_F(RunInventoryTest, EverySectionFailedIsAnError) {
       if (collector == "machine")
         c.fail();
     };
-    options.json = true;
+    options.format = ReportFormat::Json;
     const RunResult partial = Run();
-    options.json = false;
+    options.format = ReportFormat::Text;
     EXPECT_EQ(partial.exitCode, ExitPartial);
     const nlohmann::json report = nlohmann::json::parse(partial.out);
     EXPECT_EQ(report["errors"]["machine"]["code"], c.code ? nlohmann::json(c.code) : nlohmann::json(nullptr));
@@ -398,6 +398,6 @@ TEST_F(RunInventoryTest, NoMachineInformationIsReportedAsUnavailable) {
   provider.machine = nullptr;
   options.sections = Only({Section::Machine});
   EXPECT_EQ(Run().out, "Machine\n  unavailable\n");
-  options.json = true;
+  options.format = ReportFormat::Json;
   EXPECT_EQ(Run().out, "{\n  \"machine\": null\n}\n");
 }
