@@ -321,7 +321,7 @@ TEST_F(RunInventoryTest, MonitorDevicesThatCannotBeListedFailTheMonitorsSectionA
   TestSupport::SetupApiOverride failing;
   failing.Table().SetupDiGetClassDevsW = &NoDeviceSet;
   options.sections = Only({Section::Monitors, Section::Documents});
-  options.json = true;
+  options.format = ReportFormat::Json;
   const RunResult result = Run();
   EXPECT_EQ(result.exitCode, ExitPartial);
   EXPECT_EQ(provider.calls, (Calls{"monitors", "documents"}));
