@@ -19,7 +19,8 @@ const char* const Usage =
     "Run 'inventory --help' for the options.\n";
 
 const char* const Footer =
-    R"(Sections for --only: machine, monitors, devices, applications, recent, documents.
+    R"(Sections for --only: identity, machine, firmware, monitors, devices, network, storage, applications,
+recent, documents.
 Ctrl+C or --timeout cancels the collection: nothing is printed on standard output.
 Exit codes: 0 success, 1 error or report not written, 2 usage error, 3 partial report (some sections
 failed), 130 cancelled.)";
@@ -54,8 +55,9 @@ CommandLine UsageError(const std::string& message) {
 } // namespace
 
 CommandLine ParseCommandLine(int argc, const wchar_t* const* argv) {
-  CLI::App app("Takes the inventory of this PC through DataProvider.dll and prints it: machine, "
-               "monitors, connected devices, installed applications, recent and user documents.",
+  CLI::App app("Takes the inventory of this PC and prints it: its identity, the machine, firmware, "
+               "monitors, connected devices, network adapters, drives, installed applications, recent and "
+               "user documents (the provider's through DataProvider.dll).",
                "inventory");
   app.set_version_flag("--version", "inventory " INVENTORY_VERSION, "Print the version and exit");
   app.footer(Footer);

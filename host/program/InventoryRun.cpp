@@ -44,12 +44,14 @@ RunResult ReportFailures(const std::function<RunResult()>& step) {
   }
 }
 
-RunResult RunInventory(IDataProvider& provider, const HostOptions& options, CancelState& cancel) {
+RunResult RunInventory(IDataProvider& provider, const HostOptions& options, CancelState& cancel,
+                       const FactReaders& readers) {
   return ReportFailures([&]() -> RunResult {
     try {
       if (!options.documentsFolder.empty())
         QevConfiguration::SetMyDocumentsPath(options.documentsFolder.c_str());
       Inventory inventory;
+      inventory.readers = readers;
       inventory.documentsRoot = options.documentsFolder;
       if (!options.recentFolder.empty())
         QevConfiguration::SetMyRecentDocumentsPath(options.recentFolder.c_str());

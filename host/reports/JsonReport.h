@@ -1,7 +1,8 @@
 #pragma once
 // The JSON report: one document (UTF-8, ending in a line feed) with a key per collected section:
-// machine, monitors, devices, applications, recentDocuments, userDocuments. Numbers the provider
-// could not read are null; so is the machine when the provider had none.
+// identity, machine, firmware, monitors, devices, network, storage, applications, recentDocuments,
+// userDocuments. Facts that could not be read are null; so is the machine when the provider had
+// none.
 
 #include <string>
 
