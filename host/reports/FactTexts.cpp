@@ -40,7 +40,7 @@ const char* JoinKindName(Tavrin::Native::JoinFacts::Kind kind) {
 }
 
 std::optional<std::string> UtcOffsetText(long bias) {
-  constexpr long long MinutesPerDay = 24 * 60;
+  constexpr long long MinutesPerDay = 24LL * 60;
   const long long offset = -static_cast<long long>(bias);
   if (offset < -MinutesPerDay || offset > MinutesPerDay)
     return std::nullopt;

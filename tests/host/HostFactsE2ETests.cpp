@@ -4,6 +4,7 @@
 // timeout inside a section that loops cancels it and names it.
 #include "InventoryProgram.h"
 
+#include "native/facts/DriveText.h"
 #include "native/facts/FirmwareFacts.h"
 #include "native/facts/NetworkAdapterFacts.h"
 #include "native/text/Utf8.h"
@@ -84,25 +85,6 @@ std::string UnixMacAddress(const std::string& interfaceName) {
   for (char& c : address)
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return address;
-}
-
-std::string DriveTypeText(UINT type) {
-  switch (type) {
-  case DRIVE_REMOVABLE:
-    return "removable";
-  case DRIVE_FIXED:
-    return "fixed";
-  case DRIVE_REMOTE:
-    return "network";
-  case DRIVE_CDROM:
-    return "CD-ROM";
-  case DRIVE_RAMDISK:
-    return "RAM disk";
-  case DRIVE_NO_ROOT_DIR:
-    return "no root directory";
-  default:
-    return "unknown";
-  }
 }
 
 const Json* Drive(const Json& storage, wchar_t letter) {
@@ -234,8 +216,8 @@ TEST(FactsE2E, DrivesAreTheLogicalDrives) {
       expected += std::string(1, static_cast<char>('A' + index)) + ":";
   EXPECT_EQ(letters, expected);
   for (const Json& drive : storage) {
-    const std::string root = drive["letter"].get<std::string>() + "\\";
-    EXPECT_EQ(drive["type"], DriveTypeText(GetDriveTypeA(root.c_str()))) << root;
+    const std::wstring root = FromUtf8(drive["letter"].get<std::string>()) + L"\\";
+    EXPECT_EQ(drive["type"], ToUtf8(Tavrin::Native::DriveTypeName(GetDriveTypeW(root.c_str()))));
   }
   const Json* c = Drive(storage, L'C');
   ASSERT_NE(c, nullptr);
