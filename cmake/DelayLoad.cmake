@@ -7,12 +7,14 @@
 # library of that. The delay-load helper comes with the MinGW-w64 runtime.
 #
 # Each library's functions are declared without dllimport where it is linked (the macro beside
-# its name is the headers' switch for that; the network-management and IP helper headers declare
-# theirs so already, and need none). A dllimport call goes through the import slot
+# its name is the headers' switch for that). A dllimport call goes through the import slot
 # alone, and GNU ld leaves out the code of an import member whose own symbol nobody calls; in a
 # delay-import library that code is the thunk that loads the DLL, and the slot starts out
-# pointing at it. A plain call names the thunk, so it is kept.
-set(TAVRIN_DELAY_LOADED user32:_USER32_ ole32:_OLE32_ shell32:_SHELL32_ shlwapi:_SHLWAPI_ netapi32 iphlpapi)
+# pointing at it. A plain call names the thunk, so it is kept. winhttp.h, lmjoin.h, lmapibuf.h and
+# iphlpapi.h declare their functions without dllimport already, so winhttp, netapi32 and iphlpapi
+# have no switch.
+set(TAVRIN_DELAY_LOADED user32:_USER32_ ole32:_OLE32_ shell32:_SHELL32_ shlwapi:_SHLWAPI_ winhttp: netapi32:
+                        iphlpapi:)
 
 find_program(TAVRIN_NM NAMES ${CMAKE_NM} i686-w64-mingw32-nm REQUIRED)
 find_program(TAVRIN_DLLTOOL NAMES ${CMAKE_DLLTOOL} i686-w64-mingw32-dlltool REQUIRED)
@@ -22,11 +24,7 @@ file(MAKE_DIRECTORY ${delay_folder})
 foreach(entry IN LISTS TAVRIN_DELAY_LOADED)
   string(REPLACE ":" ";" entry "${entry}")
   list(GET entry 0 name)
-  set(plain_declarations)
-  list(LENGTH entry parts)
-  if(parts GREATER 1)
-    list(GET entry 1 plain_declarations)
-  endif()
+  list(GET entry 1 plain_declarations)
   find_library(import_${name} NAMES lib${name}.a REQUIRED NO_CACHE)
   set(definition ${delay_folder}/${name}.def)
   set(library ${delay_folder}/lib${name}_delay.a)
@@ -43,8 +41,6 @@ foreach(entry IN LISTS TAVRIN_DELAY_LOADED)
     execute_process(COMMAND ${TAVRIN_DLLTOOL} -k -d ${definition} -y ${library} COMMAND_ERROR_IS_FATAL ANY)
   endif()
   add_library(Delay::${name} STATIC IMPORTED GLOBAL)
-  set_target_properties(Delay::${name} PROPERTIES IMPORTED_LOCATION ${library})
-  if(plain_declarations)
-    set_target_properties(Delay::${name} PROPERTIES INTERFACE_COMPILE_DEFINITIONS ${plain_declarations})
-  endif()
+  set_target_properties(Delay::${name} PROPERTIES IMPORTED_LOCATION ${library}
+                                                  INTERFACE_COMPILE_DEFINITIONS "${plain_declarations}")
 endforeach()

@@ -11,10 +11,12 @@
 
 #include "host/inventory/FactReaders.h"
 #include "host/inventory/Failure.h"
+#include "native/facts/MonitorDeviceFacts.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,13 @@ public:
   // machine was not collected.
   std::wstring osName;
   MonitorCollection monitors;
+  // The monitors section beyond the provider's outputs: per monitor of the collection, the
+  // instance id of the monitor device it shows (MonitorInstanceIds; empty when not known), and the
+  // present monitor devices with the facts of their EDID blocks.
+  std::vector<std::optional<std::wstring>> monitorInstanceIds;
+  std::vector<Tavrin::Native::MonitorDeviceFacts> monitorDevices;
+  // The instance id of the monitor device the monitor at the position shows; null when not known.
+  const std::wstring* MonitorInstanceId(int position) const;
   DeviceCollection devices; // the devices stay with the device manager
   ApplicationInfoCollection applications;
   DocumentTypeInfoCollection recentDocuments;
@@ -57,5 +66,6 @@ public:
 
 private:
   void CollectSection(IDataProvider& provider, Section section, CollectionControl& control);
+  void CollectMonitors(IDataProvider& provider, CollectionControl& control);
   void CheckDocumentsRoot() const;
 };

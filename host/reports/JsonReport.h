@@ -1,8 +1,9 @@
 #pragma once
 // The JSON report: one document (UTF-8, ending in a line feed) with a key per collected section:
-// identity, machine, firmware, monitors, devices, network, storage, applications, recentDocuments,
-// userDocuments. Facts that could not be read are null; so is the machine when the provider had
-// none.
+// identity, machine, firmware, monitors (and after it monitorDevices, the section's second key),
+// devices, network, storage, applications, recentDocuments, userDocuments. Numbers the provider
+// could not read are null; so is the machine when the provider had none, and so is every fact that
+// could not be read.
 
 #include <string>
 

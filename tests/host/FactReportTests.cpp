@@ -418,7 +418,7 @@ TEST_F(FactReportTest, TheNewSectionsTakeTheirPlacesInBothReports) {
   const Json json = Json::parse(JsonReport(inventory));
   for (const auto& item : json.items())
     keys.push_back(item.key());
-  EXPECT_EQ(keys,
-            (std::vector<std::string>{"identity", "machine", "firmware", "monitors", "devices", "network",
-                                      "storage", "applications", "recentDocuments", "userDocuments"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"identity", "machine", "firmware", "monitors", "monitorDevices",
+                                            "devices", "network", "storage", "applications",
+                                            "recentDocuments", "userDocuments"}));
 }
