@@ -2,7 +2,7 @@
 // sizes, and checks that both find the same inventory. Exits 1 when they disagree.
 //
 //   bench.exe [--quick] [--files N] [--folders N] [--entries N] [--shortcuts N] [--runs N]
-//             [--scales A,B,...] [--only documents,applications,recent,machine,collection,startup]
+//             [--scales A,B,...] [--only documents,applications,recent,machine,facts,collection,startup]
 //
 // The default size is 100 000 files in 5 000 folders, 10 000 uninstall entries (half in each
 // hive) and 2 000 shortcuts, measured at a tenth, once and three times that size; --quick is a
@@ -14,6 +14,10 @@
 #include "model/NullDeviceManager.h"
 #include "model/QevConfiguration.h"
 #include "native/core/NUniqueHandle.h"
+#include "native/facts/DriveFacts.h"
+#include "native/facts/FirmwareFacts.h"
+#include "native/facts/IdentityFacts.h"
+#include "native/facts/NetworkAdapterFacts.h"
 #include "provider/DataProvider.h"
 
 #include <windows.h>
@@ -209,6 +213,31 @@ Measured MeasureSize(const Sizes& sizes) {
                              [&] { rawRecords = RawMachine(); }}));
     Check(records == static_cast<size_t>(rawRecords), "processor records");
   }
+  if (sizes.Wants(L"facts")) {
+    // The host's sections of the machine's own facts, each reader alone and the four together,
+    // against the provider's machine section: together they must cost less than it.
+    using namespace Tavrin::Native;
+    const std::function<void()> noPoll;
+    IdentityFacts identity;
+    SmbiosFacts firmware;
+    std::vector<NetworkAdapterFacts> adapters;
+    std::vector<DriveFacts> drives;
+    const std::function<void()> readIdentity = [&] { identity = ReadIdentityFacts(); };
+    const std::function<void()> readFirmware = [&] { firmware = ReadFirmwareFacts(); };
+    const std::function<void()> readNetwork = [&] { adapters = ReadNetworkAdapters(noPoll); };
+    const std::function<void()> readStorage = [&] { drives = ReadDrives(noPoll); };
+    Record(measured, "facts",
+           Time(sizes.runs, {[&] {
+                               readIdentity();
+                               readFirmware();
+                               readNetwork();
+                               readStorage();
+                             },
+                             [&] { std::unique_ptr<MachineInfo> machine(provider.CollectMachineInfo()); },
+                             readIdentity, readFirmware, readNetwork, readStorage}));
+    Check(identity.netBiosName.has_value() && firmware.version.has_value() && !drives.empty(),
+          "machine facts");
+  }
   // The peak of the collectors' work, before the collection fill below, whose items are not
   // a collector's.
   PROCESS_MEMORY_COUNTERS memory{};
@@ -383,6 +412,18 @@ const RowKind Kinds[] = {
     {"collection", "collection fill", {"a vector and a hash index of the same items"}},
 };
 
+// The machine's own facts: the four readers together against the machine section, then each alone.
+void PrintFacts(const Measured& size) {
+  const auto row = size.rows.find("facts");
+  const auto ratios = size.rows.find("facts.ratio");
+  if (row == size.rows.end() || row->second.size() < 6 || ratios == size.rows.end() || ratios->second.empty())
+    return;
+  const std::vector<double>& ms = row->second;
+  std::printf("machine facts: identity, firmware, network and storage together %.2f ms, the machine section "
+              "%.2f ms: %.2fx (less than 1 is the aim); alone %.2f, %.2f, %.2f and %.2f ms\n",
+              ms[0], ms[1], ratios->second[0], ms[2], ms[3], ms[4], ms[5]);
+}
+
 void PrintReport(const Sizes& sizes, const std::vector<Measured>& measured) {
   for (size_t s = 0; s < measured.size(); ++s) {
     const Measured& size = measured[s];
@@ -413,6 +454,7 @@ void PrintReport(const Sizes& sizes, const std::vector<Measured>& measured) {
                     ratio, b == 0 ? growth : "", kind.bareLoops[b]);
       }
     }
+    PrintFacts(size);
   }
   std::printf("\npeak memory:");
   for (size_t s = 0; s < measured.size(); ++s)
@@ -427,8 +469,9 @@ bool KnownMeasurements(const std::wstring& list) {
     const std::size_t end = std::min(list.find(L',', start), list.size());
     const std::wstring name = list.substr(start, end - start);
     const auto named = [&](const char* key) { return name == std::wstring(key, key + std::strlen(key)); };
-    if (!named("startup") && std::none_of(std::begin(Kinds), std::end(Kinds),
-                                          [&](const RowKind& kind) { return named(kind.key); }))
+    if (!named("startup") && !named("facts") &&
+        std::none_of(std::begin(Kinds), std::end(Kinds),
+                     [&](const RowKind& kind) { return named(kind.key); }))
       return false;
     start = end + 1;
   }

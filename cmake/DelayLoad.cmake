@@ -10,9 +10,11 @@
 # its name is the headers' switch for that). A dllimport call goes through the import slot
 # alone, and GNU ld leaves out the code of an import member whose own symbol nobody calls; in a
 # delay-import library that code is the thunk that loads the DLL, and the slot starts out
-# pointing at it. A plain call names the thunk, so it is kept. winhttp.h declares its functions
-# without dllimport already, so winhttp has no switch.
-set(TAVRIN_DELAY_LOADED user32:_USER32_ ole32:_OLE32_ shell32:_SHELL32_ shlwapi:_SHLWAPI_ winhttp:)
+# pointing at it. A plain call names the thunk, so it is kept. winhttp.h, lmjoin.h, lmapibuf.h and
+# iphlpapi.h declare their functions without dllimport already, so winhttp, netapi32 and iphlpapi
+# have no switch.
+set(TAVRIN_DELAY_LOADED user32:_USER32_ ole32:_OLE32_ shell32:_SHELL32_ shlwapi:_SHLWAPI_ winhttp: netapi32:
+                        iphlpapi:)
 
 find_program(TAVRIN_NM NAMES ${CMAKE_NM} i686-w64-mingw32-nm REQUIRED)
 find_program(TAVRIN_DLLTOOL NAMES ${CMAKE_DLLTOOL} i686-w64-mingw32-dlltool REQUIRED)

@@ -14,16 +14,20 @@ std::string Failure::CodeText() const {
   return text;
 }
 
-// The system's texts end their sentences with line breaks: one line, with a blank for each run.
-std::string Failure::Text() const {
-  std::string text;
-  for (size_t at = 0; at < message.size(); ++at) {
-    const bool lineBreak = message[at] == '\r' || message[at] == '\n';
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (char c : text) {
+    const bool lineBreak = c == '\r' || c == '\n';
     if (!lineBreak)
-      text += message[at];
-    else if (text.empty() || text.back() != ' ')
-      text += ' ';
+      line += c;
+    else if (line.empty() || line.back() != ' ')
+      line += ' ';
   }
+  return line;
+}
+
+std::string Failure::Text() const {
+  const std::string text = OneLine(message);
   return hasCode ? text + " (HRESULT " + CodeText() + ")" : text;
 }
 

@@ -16,5 +16,9 @@ struct Failure {
   std::string CodeText() const;
 };
 
+// The text on one line: each run of line breaks (the system's texts end their sentences with
+// them) becomes one blank.
+std::string OneLine(const std::string& text);
+
 // The exception being handled; call it only inside a catch block.
 Failure CurrentFailure();

@@ -34,16 +34,29 @@ void Inventory::Collect(IDataProvider& provider, SectionSet sections, Collection
 }
 
 void Inventory::CollectSection(IDataProvider& provider, Section section, CollectionControl& control) {
+  const FactReaders::Poll poll = [&control] { control.Poll(); };
   switch (section) {
+  case Section::Identity:
+    identity = readers.identity();
+    break;
   case Section::Machine:
     machine.reset(provider.CollectMachineInfo());
     osName = Tavrin::Native::ReadOSProductName();
+    break;
+  case Section::Firmware:
+    firmware = readers.firmware();
     break;
   case Section::Monitors:
     CollectMonitors(provider, control);
     break;
   case Section::Devices:
     provider.CollectConnectedDevices(devices);
+    break;
+  case Section::Network:
+    network = readers.network(poll);
+    break;
+  case Section::Storage:
+    storage = readers.storage(poll);
     break;
   case Section::Applications:
     provider.CollectApplications(applications);

@@ -9,6 +9,7 @@
 #include "model/MachineInfo.h"
 #include "model/Monitor.h"
 
+#include "host/inventory/FactReaders.h"
 #include "host/inventory/Failure.h"
 #include "native/facts/MonitorDeviceFacts.h"
 
@@ -24,10 +25,14 @@ class IDataProvider;
 
 class Inventory {
 public:
-  // Asks the provider for each section of the set, in report order, entering and leaving each
-  // through the control. An OperationCanceledException leaves the call; any other failure of a section is
-  // kept in errors and the next section is collected.
+  // Asks the provider, or for the machine's own facts the readers, for each section of the set, in
+  // report order, entering and leaving each through the control; the readers that loop poll it once
+  // per item. An OperationCanceledException leaves the call; any other failure of a section is kept
+  // in errors and the next section is collected.
   void Collect(IDataProvider& provider, SectionSet sections, CollectionControl& control);
+
+  // The readers of the machine's own facts: the system's, unless the host's tests script them.
+  FactReaders readers = FactReaders::System();
 
   // The documents folder the host set (empty: the user's own). A folder whose search pattern
   // does not fit the path length, or that cannot be listed, fails the documents section instead
@@ -53,6 +58,11 @@ public:
   ApplicationInfoCollection applications;
   DocumentTypeInfoCollection recentDocuments;
   DocumentTypeInfoCollection userDocuments;
+  // The machine's own facts, beside the provider's inventories.
+  Tavrin::Native::IdentityFacts identity;
+  Tavrin::Native::SmbiosFacts firmware;
+  std::vector<Tavrin::Native::NetworkAdapterFacts> network;
+  std::vector<Tavrin::Native::DriveFacts> storage;
 
 private:
   void CollectSection(IDataProvider& provider, Section section, CollectionControl& control);

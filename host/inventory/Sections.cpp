@@ -10,10 +10,15 @@ struct SectionNames {
   const char* description;
 };
 
+// In the order of the enumeration.
 constexpr SectionNames Names[] = {
+    {Section::Identity, "identity", "computer identity"},
     {Section::Machine, "machine", "machine information"},
+    {Section::Firmware, "firmware", "firmware"},
     {Section::Monitors, "monitors", "monitors"},
     {Section::Devices, "devices", "connected devices"},
+    {Section::Network, "network", "network adapters"},
+    {Section::Storage, "storage", "drives"},
     {Section::Applications, "applications", "installed applications"},
     {Section::Recent, "recent", "recent documents"},
     {Section::Documents, "documents", "user documents"},

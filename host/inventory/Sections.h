@@ -1,17 +1,31 @@
 #pragma once
-// The six inventories the host can collect, in the order it collects and reports them, and a set
-// of them (the --only option).
+// The inventories the host can collect, in the order it collects and reports them, and a set of
+// them (the --only option). Identity, firmware, network and storage are the machine's own facts,
+// read beside the provider's inventories.
 
 #include <string>
 
-enum class Section { Machine, Monitors, Devices, Applications, Recent, Documents };
+enum class Section {
+  Identity,
+  Machine,
+  Firmware,
+  Monitors,
+  Devices,
+  Network,
+  Storage,
+  Applications,
+  Recent,
+  Documents
+};
 
-constexpr Section AllSections[] = {Section::Machine,      Section::Monitors, Section::Devices,
-                                   Section::Applications, Section::Recent,   Section::Documents};
+constexpr Section AllSections[] = {
+    Section::Identity, Section::Machine, Section::Firmware,     Section::Monitors, Section::Devices,
+    Section::Network,  Section::Storage, Section::Applications, Section::Recent,   Section::Documents};
 
-// The name --only takes ("machine", "monitors", "devices", "applications", "recent", "documents").
+// The name --only takes ("identity", "machine", "firmware", "monitors", "devices", "network",
+// "storage", "applications", "recent", "documents").
 const char* OptionName(Section section);
-// What the section holds, for messages ("machine information", ..., "user documents").
+// What the section holds, for messages ("computer identity", ..., "user documents").
 const char* Description(Section section);
 // The section an --only name stands for, compared without regard to case.
 bool SectionFromOptionName(const std::string& name, Section& section);

@@ -23,7 +23,8 @@ const char* const Usage =
     "Run 'inventory --help' for the options.\n";
 
 const char* const Footer =
-    R"(Sections for --only: machine, monitors, devices, applications, recent, documents.
+    R"(Sections for --only: identity, machine, firmware, monitors, devices, network, storage, applications,
+recent, documents.
 Formats: text, json, ocs (OCS Inventory XML), glpi (GLPI inventory JSON). With --server and no
 format: ocs for a URL ending in /ocsinventory, glpi otherwise.
 The server, the format and the outbox may also come from the machine's registry, under
@@ -84,8 +85,9 @@ CommandLine UsageError(const std::string& message) {
 } // namespace
 
 CommandLine ParseCommandLine(int argc, const wchar_t* const* argv) {
-  CLI::App app("Takes the inventory of this PC through DataProvider.dll and prints it: machine, "
-               "monitors, connected devices, installed applications, recent and user documents.",
+  CLI::App app("Takes the inventory of this PC and prints it: its identity, the machine, firmware, "
+               "monitors, connected devices, network adapters, drives, installed applications, recent and "
+               "user documents (the provider's through DataProvider.dll).",
                "inventory");
   app.set_version_flag("--version", "inventory " INVENTORY_VERSION, "Print the version and exit");
   app.footer(Footer);

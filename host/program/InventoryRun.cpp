@@ -44,20 +44,23 @@ RunResult ReportFailures(const std::function<RunResult()>& step) {
   }
 }
 
-RunResult RunInventory(IDataProvider& provider, const HostOptions& options, CancelState& cancel) {
+RunResult RunInventory(IDataProvider& provider, const HostOptions& options, CancelState& cancel,
+                       const FactReaders& readers) {
   const bool json = options.format == ReportFormat::Json;
-  return RunInventory(provider, options, cancel, [json](const Inventory& inventory) {
-    return json ? JsonReport(inventory) : TextReport(inventory);
-  });
+  return RunInventory(
+      provider, options, cancel,
+      [json](const Inventory& inventory) { return json ? JsonReport(inventory) : TextReport(inventory); },
+      readers);
 }
 
 RunResult RunInventory(IDataProvider& provider, const HostOptions& options, CancelState& cancel,
-                       const ReportWriter& write) {
+                       const ReportWriter& write, const FactReaders& readers) {
   return ReportFailures([&]() -> RunResult {
     try {
       if (!options.documentsFolder.empty())
         QevConfiguration::SetMyDocumentsPath(options.documentsFolder.c_str());
       Inventory inventory;
+      inventory.readers = readers;
       inventory.documentsRoot = options.documentsFolder;
       if (!options.recentFolder.empty())
         QevConfiguration::SetMyRecentDocumentsPath(options.recentFolder.c_str());

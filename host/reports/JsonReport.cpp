@@ -1,7 +1,10 @@
 #include "host/reports/JsonReport.h"
 
 #include "host/inventory/Inventory.h"
+#include "host/reports/FactTexts.h"
 #include "host/reports/Ordering.h"
+#include "native/facts/DriveText.h"
+#include "native/facts/NetworkText.h"
 #include "native/text/Utf8.h"
 
 #include <nlohmann/json.hpp>
@@ -14,12 +17,20 @@ using Json = nlohmann::ordered_json;
 // The key of a section's data, and of its entry in "errors".
 const char* JsonKey(Section section) {
   switch (section) {
+  case Section::Identity:
+    return "identity";
   case Section::Machine:
     return "machine";
+  case Section::Firmware:
+    return "firmware";
   case Section::Monitors:
     return "monitors";
   case Section::Devices:
     return "devices";
+  case Section::Network:
+    return "network";
+  case Section::Storage:
+    return "storage";
   case Section::Applications:
     return "applications";
   case Section::Recent:
@@ -143,13 +154,122 @@ Json Documents(const DocumentTypeInfoCollection& documents) {
   return json;
 }
 
+// A text that may be unavailable: null then.
+Json Optional(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
+Json Optional(const std::optional<std::wstring>& text) { return text ? Json(ToUtf8(*text)) : Json(nullptr); }
+
+Json Moment(std::optional<long long> secondsSince1970) {
+  const auto moment = PlausibleMoment(secondsSince1970);
+  return moment ? Json(IsoMoment(*moment)) : Json(nullptr);
+}
+
+Json Identity(const Tavrin::Native::IdentityFacts& identity) {
+  Json json = Json::object();
+  json["netBiosName"] = Optional(identity.netBiosName);
+  json["dnsHostName"] = Optional(identity.dnsHostName);
+  json["dnsDomain"] = Optional(identity.dnsDomain);
+  json["membership"] =
+      identity.join ? Json{{"kind", JoinKindName(identity.join->kind)}, {"name", ToUtf8(identity.join->name)}}
+                    : Json(nullptr);
+  json["userName"] = Optional(identity.userName);
+  json["userDomain"] = Optional(identity.userDomain);
+  json["installDate"] = Moment(identity.installDate);
+  json["lastBoot"] = Moment(identity.bootTime);
+  const auto& zone = identity.timeZone;
+  json["timeZone"] = zone ? Json{{"keyName", Optional(zone->keyName)},
+                                 {"biasMinutes", zone->bias},
+                                 {"currentBiasMinutes", zone->currentBias}}
+                          : Json(nullptr);
+  return json;
+}
+
+Json Firmware(const Tavrin::Native::SmbiosFacts& firmware) {
+  Json json = Json::object();
+  json["smbiosVersion"] =
+      firmware.version
+          ? Json(std::to_string(firmware.version->major) + "." + std::to_string(firmware.version->minor))
+          : Json(nullptr);
+  json["system"] = {{"manufacturer", Optional(firmware.systemManufacturer)},
+                    {"model", Optional(firmware.systemProductName)},
+                    {"serialNumber", Optional(firmware.systemSerialNumber)},
+                    {"uuid", Optional(firmware.systemUuid)}};
+  json["bios"] = {{"vendor", Optional(firmware.biosVendor)},
+                  {"version", Optional(firmware.biosVersion)},
+                  {"releaseDate", Optional(firmware.biosReleaseDateIso)},
+                  {"releaseDateText", Optional(firmware.biosReleaseDate)}};
+  json["board"] = {{"manufacturer", Optional(firmware.boardManufacturer)},
+                   {"model", Optional(firmware.boardProduct)}};
+  const bool typed = firmware.chassisType.has_value();
+  json["chassis"] = {{"type", typed ? Json(*firmware.chassisType) : Json(nullptr)},
+                     {"name", Optional(firmware.chassisTypeName)},
+                     {"notebook", typed ? Json(firmware.notebookChassis) : Json(nullptr)}};
+  return json;
+}
+
+Json Addresses(const std::vector<Tavrin::Native::NetworkAddress>& addresses, bool ipv6) {
+  Json json = Json::array();
+  for (const auto& address : addresses) {
+    const auto prefix = PrefixLength(address, ipv6);
+    json.push_back(
+        {{"address", ToUtf8(address.address)}, {"prefixLength", prefix ? Json(*prefix) : Json(nullptr)}});
+  }
+  return json;
+}
+
+Json Network(const std::vector<Tavrin::Native::NetworkAdapterFacts>& adapters) {
+  Json json = Json::array();
+  for (const auto& adapter : adapters) {
+    Json gateways = Json::array();
+    for (const std::wstring& gateway : adapter.gateways)
+      gateways.push_back(ToUtf8(gateway));
+    json.push_back(
+        {{"name", ToUtf8(adapter.friendlyName)},
+         {"description", ToUtf8(adapter.description)},
+         {"type", ToUtf8(Tavrin::Native::NetworkAdapterTypeName(adapter.type))},
+         {"macAddress", adapter.macAddress.empty() ? Json(nullptr) : Json(ToUtf8(adapter.macAddress))},
+         {"status", ToUtf8(Tavrin::Native::NetworkAdapterStatusName(adapter.status))},
+         {"dhcpEnabled", adapter.dhcpEnabled},
+         {"ipv4", Addresses(adapter.ipv4Addresses, false)},
+         {"ipv6", Addresses(adapter.ipv6Addresses, true)},
+         {"gateways", gateways}});
+  }
+  return json;
+}
+
+// A system error number, or null for none.
+Json ErrorNumber(unsigned long error) { return error ? Json(error) : Json(nullptr); }
+
+Json Storage(const std::vector<Tavrin::Native::DriveFacts>& drives) {
+  Json json = Json::array();
+  for (const auto& drive : drives) {
+    const auto& volume = drive.volume;
+    const auto& space = drive.space;
+    json.push_back(
+        {{"letter", ToUtf8(std::wstring(1, drive.letter)) + ":"},
+         {"type", ToUtf8(Tavrin::Native::DriveTypeName(drive.type))},
+         {"fileSystem", volume ? Json(ToUtf8(volume->fileSystem)) : Json(nullptr)},
+         {"label", volume ? Json(ToUtf8(volume->label)) : Json(nullptr)},
+         {"serialNumber",
+          volume ? Json(ToUtf8(Tavrin::Native::VolumeSerialText(volume->serialNumber))) : Json(nullptr)},
+         {"totalBytes", space ? Json(space->totalBytes) : Json(nullptr)},
+         {"freeBytes", space ? Json(space->freeBytes) : Json(nullptr)},
+         {"volumeError", ErrorNumber(drive.volumeError)},
+         {"spaceError", ErrorNumber(drive.spaceError)}});
+  }
+  return json;
+}
+
 } // namespace
 
 std::string JsonReport(const Inventory& inventory) {
   const SectionSet collected = inventory.collected;
   Json json = Json::object();
+  if (collected.Has(Section::Identity))
+    json[JsonKey(Section::Identity)] = Identity(inventory.identity);
   if (collected.Has(Section::Machine))
     json[JsonKey(Section::Machine)] = Machine(inventory.machine.get(), inventory.osName);
+  if (collected.Has(Section::Firmware))
+    json[JsonKey(Section::Firmware)] = Firmware(inventory.firmware);
   if (collected.Has(Section::Monitors)) {
     json[JsonKey(Section::Monitors)] = Monitors(inventory);
     // The monitors section's second key: the monitor devices, which the outputs name by instance id.
@@ -157,6 +277,10 @@ std::string JsonReport(const Inventory& inventory) {
   }
   if (collected.Has(Section::Devices))
     json[JsonKey(Section::Devices)] = Devices(inventory.devices);
+  if (collected.Has(Section::Network))
+    json[JsonKey(Section::Network)] = Network(inventory.network);
+  if (collected.Has(Section::Storage))
+    json[JsonKey(Section::Storage)] = Storage(inventory.storage);
   if (collected.Has(Section::Applications))
     json[JsonKey(Section::Applications)] = Applications(inventory.applications);
   if (collected.Has(Section::Recent))

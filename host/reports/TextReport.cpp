@@ -1,8 +1,12 @@
 #include "host/reports/TextReport.h"
 
 #include "host/inventory/Inventory.h"
+#include "host/reports/FactTexts.h"
 #include "host/reports/Ordering.h"
 #include "host/reports/TextTable.h"
+#include "native/core/SystemErrorText.h"
+#include "native/facts/DriveText.h"
+#include "native/facts/NetworkText.h"
 #include "native/text/Utf8.h"
 
 #include <windows.h>
@@ -18,12 +22,20 @@ const char* const Unavailable = "unavailable";
 // A section's heading, as the report writes it (counts follow it for a collected section).
 const char* Title(Section section) {
   switch (section) {
+  case Section::Identity:
+    return "Identity";
   case Section::Machine:
     return "Machine";
+  case Section::Firmware:
+    return "Firmware";
   case Section::Monitors:
     return "Monitors";
   case Section::Devices:
     return "Connected devices";
+  case Section::Network:
+    return "Network adapters";
+  case Section::Storage:
+    return "Drives";
   case Section::Applications:
     return "Installed applications";
   case Section::Recent:
@@ -93,7 +105,10 @@ std::string TableOrNone(const TextTable& table) {
   return table.IsEmpty() ? "  (none)\n" : table.Render("  ");
 }
 
-std::string MachineSection(const MachineInfo* machine, const std::wstring& osName) {
+// chassis: the firmware's chassis when the firmware was collected too, shown under the PC type
+// that the batteries decide, each fact as it was found.
+std::string MachineSection(const MachineInfo* machine, const std::wstring& osName,
+                           const std::optional<std::string>& chassis) {
   std::string text = Heading(Title(Section::Machine));
   if (!machine)
     return text + "  " + Unavailable + "\n";
@@ -101,6 +116,8 @@ std::string MachineSection(const MachineInfo* machine, const std::wstring& osNam
   // The operating system's text is bounded by its 256-character buffer: shown whole.
   TextTable fields({{"", Align::Left}, {"", Align::Left, 256}});
   fields.AddRow({"PC type", machine->PCType() ? Text(machine->PCType()->Kind()) : Unavailable});
+  if (chassis)
+    fields.AddRow({"Chassis", *chassis});
   fields.AddRow({"Windows", osName.empty() ? Unavailable : ToUtf8(osName)});
   fields.AddRow({"Operating system", machine->OS() ? Text(machine->OS()->DisplayText()) : Unavailable});
   fields.AddRow(
@@ -131,6 +148,169 @@ std::string MachineSection(const MachineInfo* machine, const std::wstring& osNam
       processors.AddRow({Number(index++), Text(record->ProcessorName), Text(record->Identifier),
                          Text(record->VendorId), Reading(record->Frequency), Reading(record->PlatformId)});
   return text + "\n" + TableOrNone(processors);
+}
+
+// Rows of a label and a value, as the machine section has them.
+TextTable Fields() { return TextTable({{"", Align::Left}, {"", Align::Left}}); }
+
+std::string Or(const std::optional<std::string>& text, const char* otherwise = Unavailable) {
+  return text ? *text : otherwise;
+}
+
+std::string Wide(const std::optional<std::wstring>& text) { return text ? ToUtf8(*text) : Unavailable; }
+
+std::string Bias(long bias) {
+  const auto offset = UtcOffsetText(bias);
+  return std::to_string(bias) + " minutes" + (offset ? " (UTC" + *offset + ")" : "");
+}
+
+std::string Membership(const std::optional<Tavrin::Native::JoinFacts>& join) {
+  if (!join)
+    return Unavailable;
+  if (join->kind == Tavrin::Native::JoinFacts::Unjoined)
+    return "no workgroup or domain";
+  const std::string kind = JoinKindName(join->kind);
+  return join->name.empty() ? kind : kind + " " + ToUtf8(join->name);
+}
+
+std::string User(const Tavrin::Native::IdentityFacts& identity) {
+  if (!identity.userName)
+    return Unavailable;
+  const std::string name = ToUtf8(*identity.userName);
+  return identity.userDomain && !identity.userDomain->empty() ? ToUtf8(*identity.userDomain) + "\\" + name
+                                                              : name;
+}
+
+std::string Moment(std::optional<long long> secondsSince1970) {
+  const auto moment = PlausibleMoment(secondsSince1970);
+  return moment ? MomentText(*moment) : Unavailable;
+}
+
+std::string IdentitySection(const Tavrin::Native::IdentityFacts& identity) {
+  TextTable fields = Fields();
+  fields.AddRow({"Computer name", Wide(identity.netBiosName)});
+  fields.AddRow({"DNS host name", Wide(identity.dnsHostName)});
+  fields.AddRow(
+      {"DNS domain", identity.dnsDomain && identity.dnsDomain->empty() ? "none" : Wide(identity.dnsDomain)});
+  fields.AddRow({"Member of", Membership(identity.join)});
+  fields.AddRow({"User", User(identity)});
+  fields.AddRow({"Installed", Moment(identity.installDate)});
+  fields.AddRow({"Last boot", Moment(identity.bootTime)});
+  const auto& zone = identity.timeZone;
+  fields.AddRow({"Time zone", zone ? Wide(zone->keyName) : Unavailable});
+  fields.AddRow({"Time zone bias", zone ? Bias(zone->bias) : Unavailable});
+  fields.AddRow({"Current bias", zone ? Bias(zone->currentBias) : Unavailable});
+  return Heading(Title(Section::Identity)) + fields.Render("  ");
+}
+
+std::string BiosDate(const Tavrin::Native::SmbiosFacts& firmware) {
+  if (firmware.biosReleaseDateIso)
+    return *firmware.biosReleaseDateIso;
+  if (firmware.biosReleaseDate)
+    return *firmware.biosReleaseDate + " (not a date)";
+  return Unavailable;
+}
+
+std::string FirmwareSection(const Tavrin::Native::SmbiosFacts& firmware) {
+  TextTable fields = Fields();
+  fields.AddRow({"SMBIOS version", firmware.version ? std::to_string(firmware.version->major) + "." +
+                                                          std::to_string(firmware.version->minor)
+                                                    : Unavailable});
+  fields.AddRow({"System maker", Or(firmware.systemManufacturer)});
+  fields.AddRow({"System model", Or(firmware.systemProductName)});
+  fields.AddRow({"Serial number", Or(firmware.systemSerialNumber)});
+  fields.AddRow({"UUID", Or(firmware.systemUuid)});
+  fields.AddRow({"BIOS vendor", Or(firmware.biosVendor)});
+  fields.AddRow({"BIOS version", Or(firmware.biosVersion)});
+  fields.AddRow({"BIOS date", BiosDate(firmware)});
+  fields.AddRow({"Board maker", Or(firmware.boardManufacturer)});
+  fields.AddRow({"Board model", Or(firmware.boardProduct)});
+  fields.AddRow({"Chassis", Or(ChassisText(firmware))});
+  return Heading(Title(Section::Firmware)) + fields.Render("  ");
+}
+
+// One row per address, the label on the first; "none" when there is none.
+void AddressRows(TextTable& fields, const char* label,
+                 const std::vector<Tavrin::Native::NetworkAddress>& addresses, bool ipv6) {
+  if (addresses.empty())
+    fields.AddRow({label, "none"});
+  for (size_t i = 0; i < addresses.size(); ++i) {
+    const auto prefix = PrefixLength(addresses[i], ipv6);
+    const std::string address = ToUtf8(addresses[i].address);
+    fields.AddRow({i == 0 ? label : "", prefix ? address + "/" + std::to_string(*prefix)
+                                               : address + " (prefix length unavailable)"});
+  }
+}
+
+std::string NetworkSection(const std::vector<Tavrin::Native::NetworkAdapterFacts>& adapters) {
+  std::string text = Counted(Title(Section::Network), adapters.size());
+  if (adapters.empty())
+    return text + "  (none)\n";
+  for (const auto& adapter : adapters) {
+    const std::wstring& name = adapter.friendlyName.empty() ? adapter.description : adapter.friendlyName;
+    text += "  " + TextTable::DisplayText(ToUtf8(name), TextTable::MaxCellWidth) + "\n";
+    TextTable fields = Fields();
+    fields.AddRow({"Description", ToUtf8(adapter.description)});
+    fields.AddRow({"Type", ToUtf8(Tavrin::Native::NetworkAdapterTypeName(adapter.type))});
+    fields.AddRow({"MAC address", adapter.macAddress.empty() ? "none" : ToUtf8(adapter.macAddress)});
+    fields.AddRow({"Status", ToUtf8(Tavrin::Native::NetworkAdapterStatusName(adapter.status))});
+    fields.AddRow({"DHCP", adapter.dhcpEnabled ? "on" : "off"});
+    AddressRows(fields, "IPv4", adapter.ipv4Addresses, false);
+    AddressRows(fields, "IPv6", adapter.ipv6Addresses, true);
+    if (adapter.gateways.empty())
+      fields.AddRow({"Gateways", "none"});
+    for (size_t i = 0; i < adapter.gateways.size(); ++i)
+      fields.AddRow({i == 0 ? "Gateways" : "", ToUtf8(adapter.gateways[i])});
+    text += fields.Render("    ");
+  }
+  return text;
+}
+
+// The system's message for an error number, on one line.
+std::string ErrorNote(unsigned long error) {
+  std::string text = ToUtf8(Tavrin::Native::GetSystemErrorText(error));
+  if (text.empty()) {
+    char code[32];
+    snprintf(code, sizeof(code), "(code=0x%08lX)", error);
+    return code;
+  }
+  return OneLine(text);
+}
+
+std::string DriveNote(const Tavrin::Native::DriveFacts& drive) {
+  if (drive.volumeError && drive.spaceError && drive.volumeError != drive.spaceError)
+    return ErrorNote(drive.volumeError) + "; " + ErrorNote(drive.spaceError);
+  if (drive.volumeError || drive.spaceError)
+    return ErrorNote(drive.volumeError ? drive.volumeError : drive.spaceError);
+  return std::string();
+}
+
+std::string StorageSection(const std::vector<Tavrin::Native::DriveFacts>& drives) {
+  std::vector<std::string> notes;
+  bool noted = false;
+  for (const auto& drive : drives) {
+    notes.push_back(DriveNote(drive));
+    noted = noted || !notes.back().empty();
+  }
+  std::vector<TextTable::Column> columns{
+      {"Drive", Align::Left},  {"Type", Align::Left},  {"File system", Align::Left}, {"Label", Align::Left},
+      {"Serial", Align::Left}, {"Size", Align::Right}, {"Free", Align::Right}};
+  // The note column says why a drive could not be read; without such a drive there is none.
+  if (noted)
+    columns.push_back({"Note", Align::Left, ErrorWidth});
+  TextTable table(std::move(columns));
+  for (size_t i = 0; i < drives.size(); ++i) {
+    const auto& drive = drives[i];
+    const auto& volume = drive.volume;
+    const auto& space = drive.space;
+    table.AddRow(
+        {ToUtf8(std::wstring(1, drive.letter)) + ":", ToUtf8(Tavrin::Native::DriveTypeName(drive.type)),
+         volume ? ToUtf8(volume->fileSystem) : Unavailable, volume ? ToUtf8(volume->label) : Unavailable,
+         volume ? ToUtf8(Tavrin::Native::VolumeSerialText(volume->serialNumber)) : Unavailable,
+         space ? ReadableBytes(space->totalBytes) : Unavailable,
+         space ? ReadableBytes(space->freeBytes) : Unavailable, notes[i]});
+  }
+  return Counted(Title(Section::Storage), drives.size()) + TableOrNone(table);
 }
 
 std::string OutputsTable(const Inventory& inventory) {
@@ -227,12 +407,23 @@ std::string DocumentsSection(const char* title, const DocumentTypeInfoCollection
 
 std::string SectionText(const Inventory& inventory, Section section) {
   switch (section) {
+  case Section::Identity:
+    return IdentitySection(inventory.identity);
   case Section::Machine:
-    return MachineSection(inventory.machine.get(), inventory.osName);
+    return MachineSection(inventory.machine.get(), inventory.osName,
+                          inventory.collected.Has(Section::Firmware)
+                              ? std::optional<std::string>(Or(ChassisText(inventory.firmware)))
+                              : std::nullopt);
+  case Section::Firmware:
+    return FirmwareSection(inventory.firmware);
   case Section::Monitors:
     return MonitorsSection(inventory);
   case Section::Devices:
     return DevicesSection(inventory.devices);
+  case Section::Network:
+    return NetworkSection(inventory.network);
+  case Section::Storage:
+    return StorageSection(inventory.storage);
   case Section::Applications:
     return ApplicationsSection(inventory.applications);
   case Section::Recent:

@@ -57,6 +57,10 @@ TEST(CommandLine, OptionsThatRun) {
        true,
        Sections({Section::Recent, Section::Documents, Section::Applications}),
        0},
+      {{L"--only", L"storage,Identity,NETWORK,firmware"},
+       false,
+       Sections({Section::Identity, Section::Firmware, Section::Network, Section::Storage}),
+       0},
       {{L"--only", L"machine,machine"}, false, Sections({Section::Machine}), 0},
       {{L"--only", L"machine,,monitors"}, false, Sections({Section::Machine, Section::Monitors}), 0},
       {{L"--timeout", L"2.5"}, false, SectionSet::All(), 2.5},
@@ -121,11 +125,11 @@ TEST(CommandLine, HelpAndVersion) {
   for (const wchar_t* flag : {L"--help", L"-h"}) {
     const CommandLine help = Parse({L"--json", flag});
     EXPECT_EQ(help.action, Action::Help);
-    for (const char* text :
-         {"--json", "--format", "--server", "--outbox", "--send-timeout", "--only", "--documents", "--recent",
-          "--timeout", "--version", "machine, monitors, devices, applications, recent, documents",
-          "3 partial report", "4 a report was not delivered", "130 cancelled",
-          "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tavrin\\Inventory"})
+    for (const char* text : {"--json", "--format", "--server", "--outbox", "--send-timeout", "--only",
+                             "--documents", "--recent", "--timeout", "--version",
+                             "identity, machine, firmware, monitors, devices, network, storage, applications",
+                             "3 partial report", "4 a report was not delivered", "130 cancelled",
+                             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tavrin\\Inventory"})
       EXPECT_NE(help.text.find(text), std::string::npos) << text;
   }
   const CommandLine version = Parse({L"--version"});

@@ -154,7 +154,8 @@ TEST_F(InventoryE2E, JsonHasEverySectionAndTheHostsDevices) {
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.output.find('\r'), std::string::npos); // line feeds as written
   const Json json = Json::parse(run.output);
-  EXPECT_EQ(Keys(json), (std::vector<std::string>{"machine", "monitors", "monitorDevices", "devices",
+  EXPECT_EQ(Keys(json), (std::vector<std::string>{"identity", "machine", "firmware", "monitors",
+                                                  "monitorDevices", "devices", "network", "storage",
                                                   "applications", "recentDocuments", "userDocuments"}));
 
   // Wine's one display, as this process sees it, showing Wine's own monitor device.
@@ -223,8 +224,10 @@ TEST_F(InventoryE2E, TextReportHasOneSectionPerInventoryInOrder) {
   EXPECT_EQ(run.errors, "");
   const std::string& text = run.output;
   size_t previous = 0;
-  for (const char* heading : {"Machine\n", "\nMonitors (1)\n", "\nMonitor devices (", "\nConnected devices (",
-                              "\nInstalled applications (", "\nRecent documents (", "\nUser documents ("}) {
+  for (const char* heading :
+       {"Identity\n", "\nMachine\n", "\nFirmware\n", "\nMonitors (1)\n", "\nMonitor devices (",
+        "\nConnected devices (", "\nNetwork adapters (", "\nDrives (", "\nInstalled applications (",
+        "\nRecent documents (", "\nUser documents ("}) {
     const size_t position = text.find(heading, previous);
     ASSERT_NE(position, std::string::npos) << heading << "\n" << text;
     previous = position;

@@ -1,4 +1,7 @@
-// The two reports of one hand-made inventory.
+// The two reports of one hand-made inventory: the provider's sections (FactReportTests.cpp has the
+// machine's own facts).
+#include "ReportSection.h"
+
 #include "host/inventory/Inventory.h"
 #include "host/reports/JsonReport.h"
 #include "host/reports/TextReport.h"
@@ -87,12 +90,15 @@ void AddDocuments(DocumentTypeInfoCollection& documents, const wchar_t* type, in
   documents.Add(item);
 }
 
-// Every section collected, with values that test the formats: unreadable numbers, a monitor left
-// of and above the primary one, texts beyond ASCII, applications and document types out of order.
+// Every section of the provider collected, with values that test the formats: unreadable numbers,
+// a monitor left of and above the primary one, texts beyond ASCII, applications and document types
+// out of order.
 class ReportTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    inventory.collected = SectionSet::All();
+    for (::Section section : {Section::Machine, Section::Monitors, Section::Devices, Section::Applications,
+                              Section::Recent, Section::Documents})
+      inventory.collected.Add(section);
     inventory.machine.reset(SampleMachine());
     inventory.osName = L"Windows 7 Professional Service Pack 1 (build 7601.24544), 64-bit";
     inventory.monitors.Add(new Monitor(1920, 1080, 0, 0, 32, 60));
@@ -113,14 +119,8 @@ protected:
     AddDocuments(inventory.userDocuments, L".gz", 3);
   }
 
-  // The lines of the text report from the line that equals the heading up to the next empty line.
   std::string Section(const std::string& heading) const {
-    const std::string text = "\n" + TextReport(inventory);
-    const size_t start = text.find("\n" + heading + "\n");
-    if (start == std::string::npos)
-      return "(no section " + heading + ")";
-    const size_t end = text.find("\n\n", start + 1);
-    return text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start);
+    return HostTests::ReportSection(TextReport(inventory), heading);
   }
 
   DeviceInfo device{L"USB\\VID_1234&PID_5678\\0001", L"HIDClass", L"\x00C4rger-Tastatur"};

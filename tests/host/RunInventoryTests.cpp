@@ -47,6 +47,12 @@ SectionSet Only(const std::vector<Section>& sections) {
   return set;
 }
 
+// The sections the provider collects.
+SectionSet ProviderSections() {
+  return Only({Section::Machine, Section::Monitors, Section::Devices, Section::Applications, Section::Recent,
+               Section::Documents});
+}
+
 class RunInventoryTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -59,7 +65,7 @@ protected:
     QevConfiguration::SetMyDocumentsPath(L"");
     QevConfiguration::SetMyRecentDocumentsPath(L"");
   }
-  RunResult Run() { return RunInventory(provider, options, CancelState::Global()); }
+  RunResult Run() { return RunInventory(provider, options, CancelState::Global(), provider.Readers()); }
 
   FakeProvider provider;
   HostOptions options;
@@ -76,9 +82,13 @@ TEST_F(RunInventoryTest, OnlyTheAskedSectionsAreCollectedInReportOrder) {
     std::vector<std::string> keys;
   } cases[] = {
       {SectionSet::All(),
-       {"machine", "monitors", "devices", "applications", "recent", "documents"},
-       {"machine", "monitors", "monitorDevices", "devices", "applications", "recentDocuments",
-        "userDocuments"}},
+       {"identity", "machine", "firmware", "monitors", "devices", "network", "storage", "applications",
+        "recent", "documents"},
+       {"identity", "machine", "firmware", "monitors", "monitorDevices", "devices", "network", "storage",
+        "applications", "recentDocuments", "userDocuments"}},
+      {Only({Section::Storage, Section::Identity, Section::Network, Section::Firmware}),
+       {"identity", "firmware", "network", "storage"},
+       {"identity", "firmware", "network", "storage"}},
       {Only({Section::Documents, Section::Machine}), {"machine", "documents"}, {"machine", "userDocuments"}},
       {Only({Section::Recent}), {"recent"}, {"recentDocuments"}},
       {Only({Section::Devices, Section::Applications, Section::Monitors}),
@@ -139,13 +149,14 @@ TEST_F(RunInventoryTest, FoldersReachTheDataModelBeforeTheCollectors) {
 }
 
 TEST_F(RunInventoryTest, PollsGoThroughTheCallbackWithoutChangingTheResult) {
-  provider.polls = {{"machine", 5}, {"applications", 30}, {"recent", 3}, {"documents", 500}};
+  provider.polls = {{"machine", 5},       {"network", 4}, {"storage", 7},
+                    {"applications", 30}, {"recent", 3},  {"documents", 500}};
   int polled = 0;
   provider.beforePoll = [&](const std::string&, int) { ++polled; };
   options.format = ReportFormat::Json;
   const RunResult result = Run();
   EXPECT_EQ(result.exitCode, ExitSuccess);
-  EXPECT_EQ(polled, 538);
+  EXPECT_EQ(polled, 549);
   EXPECT_EQ(nlohmann::json::parse(result.out)["userDocuments"], nlohmann::json::parse(R"({".txt": 2})"));
 }
 
@@ -180,7 +191,8 @@ TEST_F(RunInventoryTest, TimeoutCancelsAtAPoll) {
             std::string::npos)
       << result.err;
   EXPECT_LT(CancelState::Global().Polls(), 1000u);
-  EXPECT_EQ(provider.calls, (Calls{"machine", "monitors", "devices", "applications"}));
+  EXPECT_EQ(provider.calls, (Calls{"identity", "machine", "firmware", "monitors", "devices", "network",
+                                   "storage", "applications"}));
   EXPECT_EQ(LiveObjects(), before);
 }
 
@@ -196,7 +208,7 @@ TEST_F(RunInventoryTest, CtrlCDuringACollectorThatNeverPollsCancelsAndNamesIt) {
   const RunResult all = Run();
   EXPECT_EQ(all.exitCode, ExitCancelled);
   EXPECT_EQ(all.err, expected);
-  EXPECT_EQ(provider.calls, (Calls{"machine", "monitors"}));
+  EXPECT_EQ(provider.calls, (Calls{"identity", "machine", "firmware", "monitors"}));
 
   CancelState::Global().Reset();
   options.sections = Only({Section::Monitors});
@@ -207,9 +219,10 @@ TEST_F(RunInventoryTest, CtrlCDuringACollectorThatNeverPollsCancelsAndNamesIt) {
   EXPECT_EQ(LiveObjects(), before);
 }
 
-// The monitors and devices collectors never poll: the deadline is checked at the section's next
-// poll (the monitors section polls once per monitor device, Wine's own among them) or when the
-// section ends, the last one too, and the message names the section during which it passed.
+// The monitors and devices collectors, and the identity and firmware readers, never poll: the
+// deadline is checked at the section's next poll (the monitors section polls once per monitor
+// device, Wine's own among them) or when the section ends, the last one too, and the message names
+// the section during which it passed.
 TEST_F(RunInventoryTest, ATimeoutDuringACollectorThatNeverPollsCancelsAndNamesIt) {
   struct Case {
     std::vector<Section> sections;
@@ -235,6 +248,14 @@ TEST_F(RunInventoryTest, ATimeoutDuringACollectorThatNeverPollsCancelsAndNamesIt
        {"devices"},
        "connected devices",
        "0 entries"},
+      {{Section::Identity}, "identity", false, {"identity"}, "computer identity", "0 entries"},
+      {{Section::Identity, Section::Firmware},
+       "identity",
+       false,
+       {"identity"},
+       "computer identity",
+       "0 entries"},
+      {{Section::Firmware, Section::Storage}, "firmware", true, {"firmware"}, "firmware", "0 entries"},
   };
   for (const Case& c : cases) {
     CancelState::Global().Reset();
@@ -262,6 +283,7 @@ TEST_F(RunInventoryTest, ATimeoutDuringACollectorThatNeverPollsCancelsAndNamesIt
 // A failed section does not take the report down: the others are printed, the failed one is named
 // with its message and HRESULT, and the exit code says the report is partial.
 TEST_F(RunInventoryTest, AFailedSectionLeavesAPartialReport) {
+  options.sections = ProviderSections();
   provider.onCollect = [](const std::string& collector) {
     if (collector == "recent")
       throw Tavrin::Native::Win32Exception(2ul, L"DataProvider::CollectRecentDocumentsInfo");
@@ -359,8 +381,9 @@ TEST_F(RunInventoryTest, EverySectionFailedIsAnError) {
     EXPECT_EQ(result.exitCode, ExitFailure);
     EXPECT_EQ(result.out, "");
     std::string expected;
-    for (const char* section : {"machine information", "monitors", "connected devices",
-                                "installed applications", "recent documents", "user documents"})
+    for (const char* section :
+         {"computer identity", "machine information", "firmware", "monitors", "connected devices",
+          "network adapters", "drives", "installed applications", "recent documents", "user documents"})
       expected += "inventory: error: " + std::string(section) + ": " + c.err + "\n";
     EXPECT_EQ(result.err, expected);
 
@@ -400,4 +423,90 @@ TEST_F(RunInventoryTest, NoMachineInformationIsReportedAsUnavailable) {
   EXPECT_EQ(Run().out, "Machine\n  unavailable\n");
   options.format = ReportFormat::Json;
   EXPECT_EQ(Run().out, "{\n  \"machine\": null\n}\n");
+}
+
+// The readers that loop poll the run once per item, as the provider's collectors poll its
+// callback: Ctrl+C or the deadline cancels inside them and names them.
+TEST_F(RunInventoryTest, ANewSectionIsCancelledAtItsPolls) {
+  const struct {
+    Section section;
+    const char* reader;
+    const char* description;
+  } cases[] = {{Section::Network, "network", "network adapters"}, {Section::Storage, "storage", "drives"}};
+  for (const auto& c : cases) {
+    CancelState::Global().Reset();
+    provider.calls.clear();
+    provider.polls = {{c.reader, 10}};
+    provider.beforePoll = [](const std::string&, int poll) {
+      if (poll == 4)
+        CancelState::Global().Interrupt();
+    };
+    options.sections = Only({c.section, Section::Applications});
+    const RunResult interrupted = Run();
+    EXPECT_EQ(interrupted.exitCode, ExitCancelled) << c.reader;
+    EXPECT_EQ(interrupted.out, "");
+    EXPECT_EQ(interrupted.err, std::string("inventory: cancelled while collecting ") + c.description +
+                                   " (4 entries visited): Ctrl+C was pressed; nothing was printed\n");
+    EXPECT_EQ(provider.calls, Calls{c.reader});
+
+    CancelState::Global().Reset();
+    provider.polls = {{c.reader, 100000}};
+    provider.beforePoll = [](const std::string&, int) { Sleep(1); };
+    options.timeoutSeconds = 0.05;
+    const RunResult timedOut = Run();
+    options.timeoutSeconds = 0;
+    EXPECT_EQ(timedOut.exitCode, ExitCancelled) << c.reader;
+    EXPECT_EQ(
+        timedOut.err.rfind(std::string("inventory: cancelled while collecting ") + c.description + " (", 0),
+        0u)
+        << timedOut.err;
+    EXPECT_LT(CancelState::Global().Polls(), 1000u);
+  }
+  EXPECT_EQ(LiveObjects(), before);
+}
+
+// Each of the machine's own facts fails alone, as the provider's sections do: its heading and
+// error in the report, its key in the JSON's errors, a line on standard error, exit code 3.
+TEST_F(RunInventoryTest, ANewSectionThatFailsLeavesAPartialReport) {
+  const struct {
+    const char* reader;
+    const char* heading;
+    const char* key;
+    const char* description;
+  } cases[] = {
+      {"identity", "Identity", "identity", "computer identity"},
+      {"firmware", "Firmware", "firmware", "firmware"},
+      {"network", "Network adapters", "network", "network adapters"},
+      {"storage", "Drives", "storage", "drives"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reader);
+    provider.onCollect = [&c](const std::string& collector) {
+      if (collector == c.reader)
+        throw Tavrin::Native::Win32Exception(5ul, L"ReadFacts (a call failed)");
+    };
+    options.sections = SectionSet::All();
+    options.format = ReportFormat::Text;
+    const RunResult text = Run();
+    EXPECT_EQ(text.exitCode, ExitPartial);
+    EXPECT_NE(text.out.find(std::string(c.heading) +
+                            "\n  error: ReadFacts (a call failed) - Access denied. (code=0x00000005) "
+                            "(HRESULT 0x80070005)\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("\nUser documents (1 type, 2 documents)\n"), std::string::npos) << text.out;
+    EXPECT_EQ(text.err,
+              std::string("inventory: error: ") + c.description +
+                  ": ReadFacts (a call failed) - Access denied. (code=0x00000005) (HRESULT 0x80070005)\n");
+
+    options.format = ReportFormat::Json;
+    const RunResult json = Run();
+    EXPECT_EQ(json.exitCode, ExitPartial);
+    const nlohmann::ordered_json report = nlohmann::ordered_json::parse(json.out);
+    EXPECT_FALSE(report.contains(c.key));
+    EXPECT_EQ(report["errors"].size(), 1u);
+    EXPECT_EQ(report["errors"][c.key]["code"], "0x80070005");
+    EXPECT_EQ(report.size(), 11u); // nine sections (the monitors with two keys) and the errors
+  }
+  EXPECT_EQ(LiveObjects(), before);
 }
