@@ -1,6 +1,8 @@
 #include "provider/DataProvider.h"
 
 #include "native/core/Exception.h"
+#include "native/core/NUniqueHandle.h"
+#include "native/core/NUniqueHandleClose.h"
 #include "native/hardware/SetupClassGuids.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
@@ -28,49 +30,44 @@ namespace {
 // The device interface class of batteries (GUID_DEVICE_BATTERY) is the GUID of their setup class.
 const GUID& BatteryInterfaceClass = Tavrin::Native::SetupClass::Battery;
 
-// One opened battery, closed through the table.
-class OpenedBattery {
-public:
-  explicit OpenedBattery(const wchar_t* devicePath)
-      : handle(Batteries().OpenDevice(devicePath, GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  ~OpenedBattery() {
-    if (IsOpen())
-      Batteries().CloseHandle(handle);
-  }
-  OpenedBattery(const OpenedBattery&) = delete;
-  OpenedBattery& operator=(const OpenedBattery&) = delete;
+// CloseHandle through the table, keeping the thread's last error.
+void CloseBattery(void* battery) noexcept {
+  Tavrin::Native::KeepingLastError([battery] { Batteries().CloseHandle(battery); });
+}
+using BatteryHandle = Tavrin::Native::NUniqueHandle<
+    Tavrin::Native::NHandleTraits<void*, CloseBattery, Tavrin::Native::AllBits>>;
 
-  bool IsOpen() const { return handle != INVALID_HANDLE_VALUE && handle != nullptr; }
+// A battery's device opened for its queries (a null handle opens no battery either).
+BatteryHandle OpenBattery(const wchar_t* devicePath) {
+  const HANDLE opened =
+      Batteries().OpenDevice(devicePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return BatteryHandle(opened ? opened : INVALID_HANDLE_VALUE);
+}
 
-  // One query that must fill its whole answer.
-  template <class In, class Out> bool Query(DWORD code, In& input, Out& output) const {
-    DWORD returned = 0;
-    return Batteries().DeviceIoControl(handle, code, &input, sizeof input, &output, sizeof output, &returned,
-                                       nullptr) &&
-           returned == sizeof output;
-  }
-
-private:
-  HANDLE handle;
-};
+// One query that must fill its whole answer.
+template <class In, class Out> bool Query(const BatteryHandle& battery, DWORD code, In& input, Out& output) {
+  DWORD returned = 0;
+  return Batteries().DeviceIoControl(battery.Get(), code, &input, sizeof input, &output, sizeof output,
+                                     &returned, nullptr) &&
+         returned == sizeof output;
+}
 
 // Asks the battery behind a device path for its tag, then for its information. False when it
 // cannot be opened, either query fails or answers short, or no battery sits in the slot.
 bool AskBattery(const wchar_t* devicePath, BATTERY_INFORMATION& information) {
-  OpenedBattery battery(devicePath);
-  if (!battery.IsOpen())
+  const BatteryHandle battery = OpenBattery(devicePath);
+  if (!battery)
     return false;
   ULONG wait = 0; // answer at once
   ULONG tag = BATTERY_TAG_INVALID;
-  if (!battery.Query(IOCTL_BATTERY_QUERY_TAG, wait, tag) || tag == BATTERY_TAG_INVALID)
+  if (!Query(battery, IOCTL_BATTERY_QUERY_TAG, wait, tag) || tag == BATTERY_TAG_INVALID)
     return false;
   BATTERY_QUERY_INFORMATION query{};
   query.BatteryTag = tag;
   query.InformationLevel = BatteryInformation;
   information = BATTERY_INFORMATION{};
-  return battery.Query(IOCTL_BATTERY_QUERY_INFORMATION, query, information);
+  return Query(battery, IOCTL_BATTERY_QUERY_INFORMATION, query, information);
 }
 
 // What the batteries that could be asked said.

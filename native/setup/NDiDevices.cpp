@@ -1,7 +1,6 @@
 #include "native/setup/NDiDevices.h"
 
 #include "native/core/Exception.h"
-#include "native/core/Trace.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiInterface.h"
 #include "native/setup/SetupApi.h"
@@ -16,30 +15,25 @@ namespace Native {
 NDiDevices::NDiDevices() = default;
 
 NDiDevices::NDiDevices(const GUID* classGuid, DWORD flags, const wchar_t* enumerator, HWND parent) {
-  std::unique_ptr<GUID> keptClass;
   if (flags & DIGCF_DEVICEINTERFACE)
-    keptClass.reset(new GUID(classGuid ? *classGuid : GUID{}));
+    interfaceClass.reset(new GUID(classGuid ? *classGuid : GUID{}));
   if (enumerator && !*enumerator)
     enumerator = nullptr;
   SetLastError(ERROR_SUCCESS);
-  handle = SetupApi().SetupDiGetClassDevsW(classGuid, enumerator, parent, flags);
-  if (handle == INVALID_HANDLE_VALUE)
+  handle.Reset(SetupApi().SetupDiGetClassDevsW(classGuid, enumerator, parent, flags));
+  if (!handle)
     ThrowLastSetupApiError();
-  interfaceClass = keptClass.release();
 }
 
 NDiDevices::NDiDevices(const GUID* classGuid, HWND parent) {
   SetLastError(ERROR_SUCCESS);
-  handle = SetupApi().SetupDiCreateDeviceInfoList(classGuid, parent);
-  if (handle == INVALID_HANDLE_VALUE)
+  handle.Reset(SetupApi().SetupDiCreateDeviceInfoList(classGuid, parent));
+  if (!handle)
     ThrowLastSetupApiError();
 }
 
-NDiDevices::~NDiDevices() {
-  delete interfaceClass;
-  if (IsValid() && !SetupApi().SetupDiDestroyDeviceInfoList(handle))
-    Trace(L"NDiDevices::~NDiDevices (SetupDiDestroyDeviceInfoList failed : %lu)\n", GetLastError());
-}
+// The owner destroys the set; a failure goes to the trace.
+NDiDevices::~NDiDevices() = default;
 
 NGuid NDiDevices::InterfaceClass() const {
   if (!interfaceClass) {
@@ -54,7 +48,7 @@ NGuid NDiDevices::InterfaceClass() const {
 NGuid NDiDevices::ListClass() const {
   NGuid listClass;
   SetLastError(ERROR_SUCCESS);
-  if (!SetupApi().SetupDiGetDeviceInfoListClass(handle, &listClass))
+  if (!SetupApi().SetupDiGetDeviceInfoListClass(handle.Get(), &listClass))
     ThrowLastSetupApiError();
   return listClass;
 }
@@ -67,7 +61,7 @@ DWORD NDiDevices::Count() const {
   DWORD index = 0;
   for (;; ++index) {
     SetLastError(ERROR_SUCCESS);
-    if (!SetupApi().SetupDiEnumDeviceInfo(handle, index, &local))
+    if (!SetupApi().SetupDiEnumDeviceInfo(handle.Get(), index, &local))
       break;
   }
   const DWORD error = GetLastError();
@@ -79,7 +73,7 @@ DWORD NDiDevices::Count() const {
 NRefPtr<NDiDevice> NDiDevices::Device(DWORD index) {
   NRefPtr<NDiDevice> device(new NDiDevice(this));
   SetLastError(ERROR_SUCCESS);
-  if (SetupApi().SetupDiEnumDeviceInfo(handle, index, device->Data()))
+  if (SetupApi().SetupDiEnumDeviceInfo(handle.Get(), index, device->Data()))
     return device;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_MORE_ITEMS)
@@ -90,7 +84,7 @@ NRefPtr<NDiDevice> NDiDevices::Device(DWORD index) {
 NRefPtr<NDiDevice> NDiDevices::SelectedDevice() {
   NRefPtr<NDiDevice> device(new NDiDevice(this));
   SetLastError(ERROR_SUCCESS);
-  if (SetupApi().SetupDiGetSelectedDevice(handle, device->Data()))
+  if (SetupApi().SetupDiGetSelectedDevice(handle.Get(), device->Data()))
     return device;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_DEVICE_SELECTED)
@@ -101,7 +95,7 @@ NRefPtr<NDiDevice> NDiDevices::SelectedDevice() {
 NRefPtr<NDiDevice> NDiDevices::OpenDevice(const wchar_t* instanceId, DWORD openFlags, HWND parent) {
   NRefPtr<NDiDevice> device(new NDiDevice(this));
   SetLastError(ERROR_SUCCESS);
-  if (!SetupApi().SetupDiOpenDeviceInfoW(handle, instanceId, parent, openFlags, device->Data()))
+  if (!SetupApi().SetupDiOpenDeviceInfoW(handle.Get(), instanceId, parent, openFlags, device->Data()))
     ThrowLastSetupApiError();
   return device;
 }
@@ -115,8 +109,8 @@ NRefPtr<NDiDevice> NDiDevices::CreateDevice(const wchar_t* name, const wchar_t* 
   const NGuid deviceClass = classGuid ? NGuid(*classGuid) : ListClass();
   NRefPtr<NDiDevice> device(new NDiDevice(this));
   SetLastError(ERROR_SUCCESS);
-  if (!SetupApi().SetupDiCreateDeviceInfoW(handle, name, &deviceClass, description, parent, creationFlags,
-                                           device->Data()))
+  if (!SetupApi().SetupDiCreateDeviceInfoW(handle.Get(), name, &deviceClass, description, parent,
+                                           creationFlags, device->Data()))
     ThrowLastSetupApiError();
   return device;
 }
@@ -136,7 +130,7 @@ DWORD NDiDevices::IndexOf(const wchar_t* instanceId) {
 DWORD NDiDevices::IndexOf(const SP_DEVINFO_DATA& data) const {
   alignas(8) SP_DEVINFO_DATA local{};
   local.cbSize = sizeof(local);
-  for (DWORD index = 0; SetupApi().SetupDiEnumDeviceInfo(handle, index, &local); ++index) {
+  for (DWORD index = 0; SetupApi().SetupDiEnumDeviceInfo(handle.Get(), index, &local); ++index) {
     if (local.DevInst == data.DevInst)
       return index;
   }
@@ -222,8 +216,8 @@ NRefPtr<NDiInterface> NDiDevices::Interface(DWORD index, NDiDevice* device, cons
   NRefPtr<NDiInterface> found(new NDiInterface(this));
   const NGuid enumerated = interfaceClass ? NGuid(*interfaceClass) : InterfaceClass();
   SetLastError(ERROR_SUCCESS);
-  if (SetupApi().SetupDiEnumDeviceInterfaces(handle, device ? device->Data() : nullptr, &enumerated, index,
-                                             found->Data()))
+  if (SetupApi().SetupDiEnumDeviceInterfaces(handle.Get(), device ? device->Data() : nullptr, &enumerated,
+                                             index, found->Data()))
     return found;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_MORE_ITEMS)
@@ -234,7 +228,7 @@ NRefPtr<NDiInterface> NDiDevices::Interface(DWORD index, NDiDevice* device, cons
 NRefPtr<NDiInterface> NDiDevices::OpenInterface(const wchar_t* devicePath) {
   NRefPtr<NDiInterface> opened(new NDiInterface(this));
   SetLastError(ERROR_SUCCESS);
-  if (!SetupApi().SetupDiOpenDeviceInterfaceW(handle, devicePath, 0, opened->Data()))
+  if (!SetupApi().SetupDiOpenDeviceInterfaceW(handle.Get(), devicePath, 0, opened->Data()))
     ThrowLastSetupApiError();
   return opened;
 }

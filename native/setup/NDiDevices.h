@@ -6,11 +6,13 @@
 #include "native/core/NRefPtr.h"
 #include "native/hardware/NGuid.h"
 #include "native/hardware/NHardwareTree.h"
+#include "native/setup/SetupApiHandles.h"
 
 #include <windows.h>
 
 #include <setupapi.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,8 +42,8 @@ public:
   // Never throws: a set that cannot be destroyed is reported through Trace.
   ~NDiDevices() override;
 
-  bool IsValid() const { return handle != INVALID_HANDLE_VALUE; }
-  HDEVINFO Handle() const { return handle; }
+  bool IsValid() const { return handle.IsValid(); }
+  HDEVINFO Handle() const { return handle.Get(); }
   // The interface class the set was made for (DIGCF_DEVICEINTERFACE; GUID_NULL when it was made
   // for none). A set made without DIGCF_DEVICEINTERFACE has none: the thread's last error becomes
   // ERROR_NO_ASSOCIATED_CLASS and SetupApiException is thrown.
@@ -119,8 +121,8 @@ private:
   // else without class.
   NRefPtr<NDiDevices> EmptyLike(HWND parent) const;
 
-  HDEVINFO handle = INVALID_HANDLE_VALUE;
-  GUID* interfaceClass = nullptr;
+  NDeviceInfoSetHandle handle;
+  std::unique_ptr<GUID> interfaceClass;
   // The objects that own the set's platform driver lists, one per device element and type; each
   // adds itself when made and removes itself when destroyed.
   std::vector<NDiDrivers*> driverLists;

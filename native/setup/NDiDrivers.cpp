@@ -1,6 +1,5 @@
 #include "native/setup/NDiDrivers.h"
 
-#include "native/core/Trace.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDeviceInstallParams.h"
 #include "native/setup/NDiDevices.h"
@@ -14,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <utility>
 #include <vector>
 
 namespace Tavrin {
@@ -34,11 +34,13 @@ NRefPtr<NDiDrivers> NDiDrivers::Build(NDiDevices* set, NDiDevice* device, DWORD 
   }
   if (!SetupApi().SetupDiBuildDriverInfoList(set->Handle(), element, driverType))
     return NRefPtr<NDiDrivers>();
-  return new NDiDrivers(set, device, driverType);
+  // Owned from here on, also when the object cannot be made.
+  NDriverInfoListHandle built(DriverInfoList{set->Handle(), element, driverType});
+  return new NDiDrivers(set, device, driverType, std::move(built));
 }
 
-NDiDrivers::NDiDrivers(NDiDevices* set, NDiDevice* device, DWORD driverType)
-    : device(device), devices(set), driverType(driverType) {
+NDiDrivers::NDiDrivers(NDiDevices* set, NDiDevice* device, DWORD driverType, NDriverInfoListHandle built)
+    : device(device), devices(set), driverType(driverType), list(std::move(built)) {
   alignas(8) SP_DRVINFO_DATA_V2_W local;
   NDiDriver::Prepare(local);
   for (;; ++count) {
@@ -48,19 +50,14 @@ NDiDrivers::NDiDrivers(NDiDevices* set, NDiDevice* device, DWORD driverType)
       break;
   }
   const DWORD error = GetLastError();
-  if (error != ERROR_NO_MORE_ITEMS) {
-    // The destructor of an object whose construction failed does not run.
-    SetupApi().SetupDiDestroyDriverInfoList(SetHandle(), DeviceData(), driverType);
+  if (error != ERROR_NO_MORE_ITEMS)
     ThrowSetupApiError(error);
-  }
   devices->driverLists.push_back(this);
 }
 
 NDiDrivers::~NDiDrivers() {
   std::vector<NDiDrivers*>& lists = devices->driverLists;
   lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
-  if (!SetupApi().SetupDiDestroyDriverInfoList(SetHandle(), DeviceData(), driverType))
-    Trace(L"NDiDrivers: SetupDiDestroyDriverInfoList failed, error 0x%08lX\n", GetLastError());
 }
 
 bool NDiDrivers::Owns(const SP_DEVINFO_DATA* element, DWORD type) const {
