@@ -7,7 +7,7 @@
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
 #include "native/setup/NDiInterface.h"
-#include "provider/BatteryFunctions.h"
+#include "provider/Batteries.h"
 
 #include <winioctl.h>
 
@@ -19,11 +19,6 @@ using Tavrin::Native::NDiInterface;
 using Tavrin::Native::NDiInterfaceDetail;
 using Tavrin::Native::NRefPtr;
 using Tavrin::Native::SetupApiException;
-
-BatteryFunctions& Batteries() {
-  static BatteryFunctions table = {CreateFileW, DeviceIoControl, CloseHandle};
-  return table;
-}
 
 namespace {
 
@@ -40,8 +35,8 @@ using BatteryHandle = Tavrin::Native::NUniqueHandle<
 // A battery's device opened for its queries (a null handle opens no battery either).
 BatteryHandle OpenBattery(const wchar_t* devicePath) {
   const HANDLE opened =
-      Batteries().OpenDevice(devicePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      Batteries().CreateFileW(devicePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   return BatteryHandle(opened ? opened : INVALID_HANDLE_VALUE);
 }
 
