@@ -13,7 +13,6 @@
 
 #include <poclass.h>
 
-using Tavrin::Native::NDiDevice;
 using Tavrin::Native::NDiDevices;
 using Tavrin::Native::NDiInterface;
 using Tavrin::Native::NDiInterfaceDetail;
@@ -78,10 +77,7 @@ BatteryAnswers AskEveryBattery() {
   BatteryAnswers answers;
   NRefPtr<NDiDevices> interfaces(
       new NDiDevices(&BatteryInterfaceClass, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE, nullptr, nullptr));
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiInterface> battery = interfaces->Interface(index, nullptr, nullptr);
-    if (battery.IsNull())
-      break;
+  for (const NRefPtr<NDiInterface>& battery : interfaces->Interfaces(nullptr, nullptr)) {
     NRefPtr<NDiInterfaceDetail> detail = battery->Detail();
     BATTERY_INFORMATION information{};
     if (detail.IsNull() || !detail->IsValid() || !AskBattery(detail->DevicePath(), information))
@@ -97,16 +93,9 @@ BatteryAnswers AskEveryBattery() {
 // The rule for a machine whose batteries cannot be asked: any device of the Battery setup class
 // present makes a laptop. Every one is visited.
 bool AnyBatteryDevice() {
-  bool found = false;
   NRefPtr<NDiDevices> batteries(
       new NDiDevices(&Tavrin::Native::SetupClass::Battery, DIGCF_PRESENT, nullptr, nullptr));
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDevice> device = batteries->Device(index);
-    if (device.IsNull())
-      break;
-    found = true;
-  }
-  return found;
+  return batteries->Devices().Count() != 0;
 }
 
 } // namespace

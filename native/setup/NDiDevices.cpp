@@ -58,27 +58,21 @@ NGuid NDiDevices::ClassGuid() const { return interfaceClass ? NGuid(*interfaceCl
 DWORD NDiDevices::Count() const {
   alignas(8) SP_DEVINFO_DATA local{};
   local.cbSize = sizeof(local);
-  DWORD index = 0;
-  for (;; ++index) {
-    SetLastError(ERROR_SUCCESS);
-    if (!SetupApi().SetupDiEnumDeviceInfo(handle.Get(), index, &local))
-      break;
-  }
-  const DWORD error = GetLastError();
-  if (error != ERROR_NO_MORE_ITEMS)
-    ThrowSetupApiError(error);
-  return index;
+  return EnumerateRecords(
+             [&](DWORD index) { return SetupApi().SetupDiEnumDeviceInfo(handle.Get(), index, &local); })
+      .Count();
 }
 
 NRefPtr<NDiDevice> NDiDevices::Device(DWORD index) {
   NRefPtr<NDiDevice> device(new NDiDevice(this));
-  SetLastError(ERROR_SUCCESS);
-  if (SetupApi().SetupDiEnumDeviceInfo(handle.Get(), index, device->Data()))
+  if (EnumerationStep([&] { return SetupApi().SetupDiEnumDeviceInfo(handle.Get(), index, device->Data()); }))
     return device;
-  const DWORD error = GetLastError();
-  if (error != ERROR_NO_MORE_ITEMS)
-    ThrowSetupApiError(error);
   return NRefPtr<NDiDevice>();
+}
+
+NDiEnumeration<NRefPtr<NDiDevice>> NDiDevices::Devices() {
+  return NDiEnumeration<NRefPtr<NDiDevice>>(
+      [set = NRefPtr<NDiDevices>(this)](DWORD index) { return set->Device(index); });
 }
 
 NRefPtr<NDiDevice> NDiDevices::SelectedDevice() {
@@ -118,32 +112,31 @@ NRefPtr<NDiDevice> NDiDevices::CreateDevice(const wchar_t* name, const wchar_t* 
 DWORD NDiDevices::IndexOf(const wchar_t* instanceId) {
   if (!instanceId)
     return NotFound;
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDevice> device = Device(index);
-    if (device.IsNull())
-      return NotFound;
-    if (_wcsicmp(device->InstanceId().c_str(), instanceId) == 0)
-      return index;
+  const NDiEnumeration<NRefPtr<NDiDevice>> devices = Devices();
+  for (auto device = devices.begin(); device != devices.end(); ++device) {
+    if (_wcsicmp((*device)->InstanceId().c_str(), instanceId) == 0)
+      return device.Index();
   }
+  return NotFound;
 }
 
 DWORD NDiDevices::IndexOf(const SP_DEVINFO_DATA& data) const {
   alignas(8) SP_DEVINFO_DATA local{};
   local.cbSize = sizeof(local);
-  for (DWORD index = 0; SetupApi().SetupDiEnumDeviceInfo(handle.Get(), index, &local); ++index) {
+  // The failure that ends the walk, whatever it is, is not examined.
+  const NDiEnumeration<bool> devices = EnumerateRecords(
+      [&](DWORD index) { return SetupApi().SetupDiEnumDeviceInfo(handle.Get(), index, &local); },
+      OtherFailures::End);
+  for (auto device = devices.begin(); device != devices.end(); ++device) {
     if (local.DevInst == data.DevInst)
-      return index;
+      return device.Index();
   }
   return NotFound;
 }
 
 void NDiDevices::AddDevices(NDiDevices& other) {
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDevice> device = other.Device(index);
-    if (device.IsNull())
-      return;
+  for (const NRefPtr<NDiDevice>& device : other.Devices())
     OpenDevice(device->InstanceId().c_str(), 0, nullptr);
-  }
 }
 
 NRefPtr<NDiDevices> NDiDevices::EmptyLike(HWND parent) const {
@@ -157,10 +150,7 @@ NRefPtr<NDiDevices> NDiDevices::EmptyLike(HWND parent) const {
 
 NRefPtr<NDiDevices> NDiDevices::SelectByHardwareIds(const std::vector<std::wstring>& ids, HWND parent) {
   NRefPtr<NDiDevices> result = EmptyLike(parent);
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDevice> device = Device(index);
-    if (device.IsNull())
-      return result;
+  for (const NRefPtr<NDiDevice>& device : Devices()) {
     std::vector<std::wstring> carried;
     device->HardwareIds(carried);
     for (const std::wstring& id : carried) {
@@ -172,18 +162,17 @@ NRefPtr<NDiDevices> NDiDevices::SelectByHardwareIds(const std::vector<std::wstri
       }
     }
   }
+  return result;
 }
 
 NRefPtr<NDiDevices> NDiDevices::Except(NRefPtr<NDiDevices> other, HWND parent) {
   NRefPtr<NDiDevices> result = EmptyLike(parent);
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDevice> device = Device(index);
-    if (device.IsNull())
-      return result;
+  for (const NRefPtr<NDiDevice>& device : Devices()) {
     // A null other set holds no device.
     if (other.IsNull() || other->IndexOf(*device->Data()) == NotFound)
       result->OpenDevice(device->InstanceId().c_str(), 0, nullptr);
   }
+  return result;
 }
 
 bool NDiDevices::AddClassDevices(DWORD flags, const wchar_t* enumerator) {
@@ -192,18 +181,12 @@ bool NDiDevices::AddClassDevices(DWORD flags, const wchar_t* enumerator) {
   bool result = true;
   const NGuid setClass = ClassGuid();
   NRefPtr<NDiDevices> fresh(new NDiDevices(&setClass, flags, enumerator, nullptr));
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDevice> device = fresh->Device(index);
-    if (device.IsNull())
-      break;
+  for (const NRefPtr<NDiDevice>& device : fresh->Devices()) {
     if (OpenDevice(device->InstanceId().c_str(), 0, nullptr).IsNull())
       result = false;
   }
   if (flags & DIGCF_DEVICEINTERFACE) {
-    for (DWORD index = 0;; ++index) {
-      NRefPtr<NDiInterface> found = fresh->Interface(index, nullptr, nullptr);
-      if (found.IsNull())
-        break;
+    for (const NRefPtr<NDiInterface>& found : fresh->Interfaces(nullptr, nullptr)) {
       NRefPtr<NDiInterfaceDetail> detail = found->Detail();
       if (detail.IsNull() || OpenInterface(detail->DevicePath()).IsNull())
         result = false;
@@ -215,14 +198,21 @@ bool NDiDevices::AddClassDevices(DWORD flags, const wchar_t* enumerator) {
 NRefPtr<NDiInterface> NDiDevices::Interface(DWORD index, NDiDevice* device, const GUID* interfaceClass) {
   NRefPtr<NDiInterface> found(new NDiInterface(this));
   const NGuid enumerated = interfaceClass ? NGuid(*interfaceClass) : InterfaceClass();
-  SetLastError(ERROR_SUCCESS);
-  if (SetupApi().SetupDiEnumDeviceInterfaces(handle.Get(), device ? device->Data() : nullptr, &enumerated,
-                                             index, found->Data()))
+  if (EnumerationStep([&] {
+        return SetupApi().SetupDiEnumDeviceInterfaces(handle.Get(), device ? device->Data() : nullptr,
+                                                      &enumerated, index, found->Data());
+      }))
     return found;
-  const DWORD error = GetLastError();
-  if (error != ERROR_NO_MORE_ITEMS)
-    ThrowSetupApiError(error);
   return NRefPtr<NDiInterface>();
+}
+
+NDiEnumeration<NRefPtr<NDiInterface>> NDiDevices::Interfaces(NDiDevice* device, const GUID* interfaceClass) {
+  // A copy of the caller's class, which need not outlive the range.
+  const bool hasClass = interfaceClass != nullptr;
+  const GUID keptClass = hasClass ? *interfaceClass : GUID{};
+  return NDiEnumeration<NRefPtr<NDiInterface>>(
+      [set = NRefPtr<NDiDevices>(this), element = NRefPtr<NDiDevice>(device), hasClass, keptClass](
+          DWORD index) { return set->Interface(index, element.Get(), hasClass ? &keptClass : nullptr); });
 }
 
 NRefPtr<NDiInterface> NDiDevices::OpenInterface(const wchar_t* devicePath) {
@@ -236,14 +226,13 @@ NRefPtr<NDiInterface> NDiDevices::OpenInterface(const wchar_t* devicePath) {
 DWORD NDiDevices::IndexOfInterface(const wchar_t* devicePath) {
   if (!devicePath)
     return NotFound;
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiInterface> found = Interface(index, nullptr, nullptr);
-    if (found.IsNull())
-      return NotFound;
-    NRefPtr<NDiInterfaceDetail> detail = found->Detail();
+  const NDiEnumeration<NRefPtr<NDiInterface>> interfaces = Interfaces(nullptr, nullptr);
+  for (auto found = interfaces.begin(); found != interfaces.end(); ++found) {
+    NRefPtr<NDiInterfaceDetail> detail = (*found)->Detail();
     if (!detail.IsNull() && _wcsicmp(detail->DevicePath(), devicePath) == 0)
-      return index;
+      return found.Index();
   }
+  return NotFound;
 }
 
 DWORD NDiDevices::IndexOfInterface(const NDiInterfaceDetail& detail) {

@@ -6,6 +6,7 @@
 #include "native/core/NRefPtr.h"
 #include "native/hardware/NGuid.h"
 #include "native/hardware/NHardwareTree.h"
+#include "native/setup/NDiEnumeration.h"
 #include "native/setup/SetupApiHandles.h"
 
 #include <windows.h>
@@ -59,6 +60,9 @@ public:
   // The device at an index in the set's order, or null past the last one. Throws
   // SetupApiException when enumerating fails for another reason.
   NRefPtr<NDiDevice> Device(DWORD index);
+  // Every device of the set in its order, through Device(): for (auto& device : set->Devices()).
+  // The range holds a counted reference to the set.
+  NDiEnumeration<NRefPtr<NDiDevice>> Devices();
   // The set's selected device, or null when none is selected; any other failure throws
   // SetupApiException.
   NRefPtr<NDiDevice> SelectedDevice();
@@ -96,6 +100,9 @@ public:
   // interfaceClass is null), of one device or of the whole set; null past the last one. Throws
   // SetupApiException when the set has no interface class to use or enumerating fails.
   NRefPtr<NDiInterface> Interface(DWORD index, NDiDevice* device, const GUID* interfaceClass);
+  // Every such interface in order, through Interface(); the range holds counted references to the
+  // set and the device.
+  NDiEnumeration<NRefPtr<NDiInterface>> Interfaces(NDiDevice* device, const GUID* interfaceClass);
   // The interface with the device path, added to the set. Throws SetupApiException when it
   // cannot be opened.
   NRefPtr<NDiInterface> OpenInterface(const wchar_t* devicePath);

@@ -43,15 +43,10 @@ NDiDrivers::NDiDrivers(NDiDevices* set, NDiDevice* device, DWORD driverType, NDr
     : device(device), devices(set), driverType(driverType), list(std::move(built)) {
   alignas(8) SP_DRVINFO_DATA_V2_W local;
   NDiDriver::Prepare(local);
-  for (;; ++count) {
-    SetLastError(ERROR_SUCCESS);
-    if (!SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, count,
-                                           reinterpret_cast<SP_DRVINFO_DATA_W*>(&local)))
-      break;
-  }
-  const DWORD error = GetLastError();
-  if (error != ERROR_NO_MORE_ITEMS)
-    ThrowSetupApiError(error);
+  count = EnumerateRecords([&](DWORD index) {
+            return SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, index,
+                                                     reinterpret_cast<SP_DRVINFO_DATA_W*>(&local));
+          }).Count();
   devices->driverLists.push_back(this);
 }
 
@@ -74,13 +69,17 @@ SP_DEVINFO_DATA* NDiDrivers::DeviceData() const { return device.IsNull() ? nullp
 
 NRefPtr<NDiDriver> NDiDrivers::Driver(DWORD index) {
   NRefPtr<NDiDriver> driver = new NDiDriver(this);
-  SetLastError(ERROR_SUCCESS);
-  if (SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, index, driver->Data()))
+  if (EnumerationStep([&] {
+        return SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, index,
+                                                 driver->Data());
+      }))
     return driver;
-  const DWORD error = GetLastError();
-  if (error == ERROR_NO_MORE_ITEMS)
-    return NRefPtr<NDiDriver>();
-  ThrowSetupApiError(error);
+  return NRefPtr<NDiDriver>();
+}
+
+NDiEnumeration<NRefPtr<NDiDriver>> NDiDrivers::Drivers() {
+  return NDiEnumeration<NRefPtr<NDiDriver>>(
+      [list = NRefPtr<NDiDrivers>(this)](DWORD index) { return list->Driver(index); });
 }
 
 NRefPtr<NDiDeviceInstallParams> NDiDrivers::DeviceInstallParams() {
@@ -96,10 +95,7 @@ NRefPtr<NDiDriver> NDiDrivers::Find(const NDiRegDriver& registered) {
     NRefPtr<NDiDriverDetail> detail;
   };
   std::vector<Candidate> candidates;
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDriver> driver = Driver(index);
-    if (driver.IsNull())
-      break;
+  for (const NRefPtr<NDiDriver>& driver : Drivers()) {
     if (!EqualNoCase(registered.driverDesc, driver->Description().c_str()))
       continue;
     NRefPtr<NDiDriverDetail> detail = driver->Detail();
@@ -124,11 +120,11 @@ NRefPtr<NDiDriver> NDiDrivers::FindInstalled(DWORD scope, DWORD hardwareProfile)
   if (!IsCompatibleList())
     return NRefPtr<NDiDriver>();
   const NDiRegDriver registered(device.Get(), scope, hardwareProfile);
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDriver> driver = Driver(index);
-    if (driver.IsNull() || registered.Matches(NDiRegDriver(driver.Get())))
+  for (const NRefPtr<NDiDriver>& driver : Drivers()) {
+    if (registered.Matches(NDiRegDriver(driver.Get())))
       return driver;
   }
+  return NRefPtr<NDiDriver>();
 }
 
 NRefPtr<NDiDriver> NDiDrivers::SelectedDriver() {

@@ -5,6 +5,7 @@
 
 #include "native/core/NRefCount.h"
 #include "native/core/NRefPtr.h"
+#include "native/setup/NDiEnumeration.h"
 #include "native/setup/SetupApiHandles.h"
 
 #include <windows.h>
@@ -46,6 +47,9 @@ public:
   // The driver at an index, or null past the last one. Throws SetupApiException on any other
   // failure.
   NRefPtr<NDiDriver> Driver(DWORD index);
+  // Every driver of the list in order, through Driver(); the range holds a counted reference to
+  // the list.
+  NDiEnumeration<NRefPtr<NDiDriver>> Drivers();
   // The install parameters of the list's device (also for the device's own class list), or of
   // the set for a list without device.
   NRefPtr<NDiDeviceInstallParams> DeviceInstallParams();
