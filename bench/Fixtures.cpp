@@ -122,19 +122,20 @@ DocumentTree::~DocumentTree() { RemoveTree(root); }
 
 UninstallRegistry::UninstallRegistry(int entries) {
   scratch = L"Software\\TavrinBench\\" + std::to_wstring(GetCurrentProcessId());
-  machine = CreateKey(HKEY_CURRENT_USER, scratch + L"\\Machine");
-  user = CreateKey(HKEY_CURRENT_USER, scratch + L"\\User");
-  AddEntries(machine, L"M", entries - entries / 2);
-  AddEntries(user, L"U", entries / 2);
-  RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine);
-  RegOverridePredefKey(HKEY_CURRENT_USER, user);
+  machine.Reset(CreateKey(HKEY_CURRENT_USER, scratch + L"\\Machine"));
+  user.Reset(CreateKey(HKEY_CURRENT_USER, scratch + L"\\User"));
+  AddEntries(machine.Get(), L"M", entries - entries / 2);
+  AddEntries(user.Get(), L"U", entries / 2);
+  RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine.Get());
+  RegOverridePredefKey(HKEY_CURRENT_USER, user.Get());
 }
 
 UninstallRegistry::~UninstallRegistry() {
   RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
   RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-  RegCloseKey(machine);
-  RegCloseKey(user);
+  // Closed before the scratch branch is removed.
+  machine.Reset();
+  user.Reset();
   RegDeleteTreeW(HKEY_CURRENT_USER, scratch.c_str());
 }
 

@@ -2,6 +2,8 @@
 // Generated fixtures for the benchmark: a folder tree of documents, a registry of uninstall
 // entries and a folder of shortcuts, each removed again when its object goes.
 
+#include "native/core/NUniqueHandle.h"
+
 #include <windows.h>
 
 #include <string>
@@ -38,8 +40,8 @@ public:
 
 private:
   std::wstring scratch;
-  HKEY machine = nullptr;
-  HKEY user = nullptr;
+  Tavrin::Native::NRegistryKeyHandle machine;
+  Tavrin::Native::NRegistryKeyHandle user;
 };
 
 // A folder under %TEMP% holding `count` shortcuts to documents of a few types (and some to a

@@ -1,10 +1,5 @@
 #include "provider/DataProvider.h"
-#include "provider/DisplayFunctions.h"
-
-DisplayFunctions& Display() {
-  static DisplayFunctions table = {EnumDisplayDevicesW, EnumDisplaySettingsExW};
-  return table;
-}
+#include "provider/Display.h"
 
 namespace {
 
@@ -34,14 +29,14 @@ uint32_t ReadingsOf(const DEVMODEW& settings) {
 void DataProvider::CollectMonitorsInfo(MonitorCollection& monitors) {
   DISPLAY_DEVICEW adapter{};
   adapter.cb = sizeof(adapter);
-  for (DWORD index = 0; Display().EnumDisplayDevices(nullptr, index, &adapter, 0); ++index) {
+  for (DWORD index = 0; Display().EnumDisplayDevicesW(nullptr, index, &adapter, 0); ++index) {
     if (adapter.StateFlags & DISPLAY_DEVICE_MIRRORING_DRIVER)
       continue;
     DEVMODEW settings{};
     settings.dmSize = sizeof(settings);
     const bool read =
-        Display().EnumDisplaySettingsEx(adapter.DeviceName, ENUM_CURRENT_SETTINGS, &settings, 0) ||
-        Display().EnumDisplaySettingsEx(adapter.DeviceName, ENUM_REGISTRY_SETTINGS, &settings, 0);
+        Display().EnumDisplaySettingsExW(adapter.DeviceName, ENUM_CURRENT_SETTINGS, &settings, 0) ||
+        Display().EnumDisplaySettingsExW(adapter.DeviceName, ENUM_REGISTRY_SETTINGS, &settings, 0);
     if (!(adapter.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP))
       continue;
     // The collection owns the monitor from the call on, also when it fails to take it.

@@ -1,76 +1,67 @@
 #include "provider/DataProvider.h"
 
 #include "native/core/Exception.h"
+#include "native/core/NUniqueHandle.h"
+#include "native/core/NUniqueHandleClose.h"
 #include "native/hardware/SetupClassGuids.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDevices.h"
 #include "native/setup/NDiInterface.h"
-#include "provider/BatteryFunctions.h"
+#include "provider/Batteries.h"
 
 #include <winioctl.h>
 
 #include <poclass.h>
 
-using Tavrin::Native::NDiDevice;
 using Tavrin::Native::NDiDevices;
 using Tavrin::Native::NDiInterface;
 using Tavrin::Native::NDiInterfaceDetail;
 using Tavrin::Native::NRefPtr;
 using Tavrin::Native::SetupApiException;
 
-BatteryFunctions& Batteries() {
-  static BatteryFunctions table = {CreateFileW, DeviceIoControl, CloseHandle};
-  return table;
-}
-
 namespace {
 
 // The device interface class of batteries (GUID_DEVICE_BATTERY) is the GUID of their setup class.
 const GUID& BatteryInterfaceClass = Tavrin::Native::SetupClass::Battery;
 
-// One opened battery, closed through the table.
-class OpenedBattery {
-public:
-  explicit OpenedBattery(const wchar_t* devicePath)
-      : handle(Batteries().OpenDevice(devicePath, GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  ~OpenedBattery() {
-    if (IsOpen())
-      Batteries().CloseHandle(handle);
-  }
-  OpenedBattery(const OpenedBattery&) = delete;
-  OpenedBattery& operator=(const OpenedBattery&) = delete;
+// CloseHandle through the table, keeping the thread's last error.
+void CloseBattery(void* battery) noexcept {
+  Tavrin::Native::KeepingLastError([battery] { Batteries().CloseHandle(battery); });
+}
+using BatteryHandle = Tavrin::Native::NUniqueHandle<
+    Tavrin::Native::NHandleTraits<void*, CloseBattery, Tavrin::Native::AllBits>>;
 
-  bool IsOpen() const { return handle != INVALID_HANDLE_VALUE && handle != nullptr; }
+// A battery's device opened for its queries (a null handle opens no battery either).
+BatteryHandle OpenBattery(const wchar_t* devicePath) {
+  const HANDLE opened =
+      Batteries().CreateFileW(devicePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return BatteryHandle(opened ? opened : INVALID_HANDLE_VALUE);
+}
 
-  // One query that must fill its whole answer.
-  template <class In, class Out> bool Query(DWORD code, In& input, Out& output) const {
-    DWORD returned = 0;
-    return Batteries().DeviceIoControl(handle, code, &input, sizeof input, &output, sizeof output, &returned,
-                                       nullptr) &&
-           returned == sizeof output;
-  }
-
-private:
-  HANDLE handle;
-};
+// One query that must fill its whole answer.
+template <class In, class Out> bool Query(const BatteryHandle& battery, DWORD code, In& input, Out& output) {
+  DWORD returned = 0;
+  return Batteries().DeviceIoControl(battery.Get(), code, &input, sizeof input, &output, sizeof output,
+                                     &returned, nullptr) &&
+         returned == sizeof output;
+}
 
 // Asks the battery behind a device path for its tag, then for its information. False when it
 // cannot be opened, either query fails or answers short, or no battery sits in the slot.
 bool AskBattery(const wchar_t* devicePath, BATTERY_INFORMATION& information) {
-  OpenedBattery battery(devicePath);
-  if (!battery.IsOpen())
+  const BatteryHandle battery = OpenBattery(devicePath);
+  if (!battery)
     return false;
   ULONG wait = 0; // answer at once
   ULONG tag = BATTERY_TAG_INVALID;
-  if (!battery.Query(IOCTL_BATTERY_QUERY_TAG, wait, tag) || tag == BATTERY_TAG_INVALID)
+  if (!Query(battery, IOCTL_BATTERY_QUERY_TAG, wait, tag) || tag == BATTERY_TAG_INVALID)
     return false;
   BATTERY_QUERY_INFORMATION query{};
   query.BatteryTag = tag;
   query.InformationLevel = BatteryInformation;
   information = BATTERY_INFORMATION{};
-  return battery.Query(IOCTL_BATTERY_QUERY_INFORMATION, query, information);
+  return Query(battery, IOCTL_BATTERY_QUERY_INFORMATION, query, information);
 }
 
 // What the batteries that could be asked said.
@@ -86,10 +77,7 @@ BatteryAnswers AskEveryBattery() {
   BatteryAnswers answers;
   NRefPtr<NDiDevices> interfaces(
       new NDiDevices(&BatteryInterfaceClass, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE, nullptr, nullptr));
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiInterface> battery = interfaces->Interface(index, nullptr, nullptr);
-    if (battery.IsNull())
-      break;
+  for (const NRefPtr<NDiInterface>& battery : interfaces->Interfaces(nullptr, nullptr)) {
     NRefPtr<NDiInterfaceDetail> detail = battery->Detail();
     BATTERY_INFORMATION information{};
     if (detail.IsNull() || !detail->IsValid() || !AskBattery(detail->DevicePath(), information))
@@ -105,16 +93,9 @@ BatteryAnswers AskEveryBattery() {
 // The rule for a machine whose batteries cannot be asked: any device of the Battery setup class
 // present makes a laptop. Every one is visited.
 bool AnyBatteryDevice() {
-  bool found = false;
   NRefPtr<NDiDevices> batteries(
       new NDiDevices(&Tavrin::Native::SetupClass::Battery, DIGCF_PRESENT, nullptr, nullptr));
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDevice> device = batteries->Device(index);
-    if (device.IsNull())
-      break;
-    found = true;
-  }
-  return found;
+  return batteries->Devices().Count() != 0;
 }
 
 } // namespace

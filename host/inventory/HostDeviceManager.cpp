@@ -22,10 +22,7 @@ void HostDeviceManager::Shutdown() {
 void HostDeviceManager::Refresh() {
   devices.clear();
   NRefPtr<NDiDevices> present(new NDiDevices(nullptr, DIGCF_ALLCLASSES | DIGCF_PRESENT, nullptr, nullptr));
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDevice> device = present->Device(index);
-    if (device.IsNull())
-      break;
+  for (const NRefPtr<NDiDevice>& device : present->Devices()) {
     std::wstring description = device->GetPropertyString(SPDRP_FRIENDLYNAME);
     if (description.empty())
       description = device->GetPropertyString(SPDRP_DEVICEDESC);

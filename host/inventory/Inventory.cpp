@@ -4,6 +4,7 @@
 #include "host/inventory/MonitorInstanceIds.h"
 #include "model/QevConfiguration.h"
 #include "native/core/Exception.h"
+#include "native/core/NUniqueHandle.h"
 #include "native/facts/DisplayOutputFacts.h"
 #include "native/facts/OSProductFacts.h"
 #include "native/system/NPath.h"
@@ -11,6 +12,7 @@
 
 #include <windows.h>
 
+using Tavrin::Native::NFindHandle;
 using Tavrin::Native::OperationCanceledException;
 using Tavrin::Native::Win32Exception;
 
@@ -98,13 +100,11 @@ void Inventory::CheckDocumentsRoot() const {
     throw Win32Exception(static_cast<unsigned long>(ERROR_FILENAME_EXCED_RANGE),
                          L"the documents folder's path is too long to search");
   WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW((folder + L"*").GetString(), &found);
-  if (search == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    // A missing folder counts nothing, as the collector has it; anything else is a failure.
-    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_NO_MORE_FILES)
-      throw Win32Exception(static_cast<unsigned long>(error), L"the documents folder cannot be listed");
+  const NFindHandle search(FindFirstFileW((folder + L"*").GetString(), &found));
+  if (search)
     return;
-  }
-  FindClose(search);
+  const DWORD error = GetLastError();
+  // A missing folder counts nothing, as the collector has it; anything else is a failure.
+  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_NO_MORE_FILES)
+    throw Win32Exception(static_cast<unsigned long>(error), L"the documents folder cannot be listed");
 }

@@ -28,9 +28,9 @@ DynamicCall::DynamicCall(Module module) : module(Checked(module)) {}
 
 DynamicCall::DynamicCall(const wchar_t* libraryName) : module(Checked(LoadLibraryW(libraryName))) {}
 
-DynamicCall::~DynamicCall() { FreeLibrary(module); }
+DynamicCall::~DynamicCall() = default;
 
-DynamicCall::Procedure DynamicCall::Find(const char* name) const { return LookUp(module, name); }
+DynamicCall::Procedure DynamicCall::Find(const char* name) const { return LookUp(module.Get(), name); }
 
 DynamicCall::Procedure DynamicCall::FindLoaded(const wchar_t* moduleName, const char* name) {
   return LookUp(moduleName ? GetModuleHandleW(moduleName) : nullptr, name);

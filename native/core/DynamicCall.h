@@ -3,6 +3,8 @@
 // frees it when destroyed; FindLoaded and Kernel32Function look in a module the process has mapped
 // already, without loading or freeing anything. Both go through one look-up.
 
+#include "native/core/NUniqueHandle.h"
+
 struct HINSTANCE__;
 
 namespace Tavrin {
@@ -21,7 +23,7 @@ public:
   DynamicCall(const DynamicCall&) = delete;
   DynamicCall& operator=(const DynamicCall&) = delete;
 
-  Module Handle() const { return module; }
+  Module Handle() const { return module.Get(); }
 
   // The address of an exported function, or null when the module has none of that name.
   Procedure Find(const char* name) const;
@@ -35,7 +37,8 @@ public:
   }
 
 private:
-  Module module;
+  // Never empty in a constructed object; freed with it.
+  NModuleHandle module;
 };
 
 // A kernel32 function that older systems lack, looked up by name; null when the system has none.

@@ -1,6 +1,4 @@
-// The closing calls of the kernel's and the registry's handles. The device information set's is
-// in NUniqueHandleSetupApi.cpp, so that what links these (the exception classes' small library,
-// for one) needs no Setup API.
+// The closing calls of the kernel's and the registry's handles.
 #include "native/core/NUniqueHandle.h"
 #include "native/core/NUniqueHandleClose.h"
 

@@ -62,12 +62,11 @@ private:
   Handle handle = Traits::Empty();
 };
 
-void CloseKernelHandle(void* handle) noexcept;           // CloseHandle
-void CloseFindHandle(void* handle) noexcept;             // FindClose
-void CloseRegistryKey(HKEY__* key) noexcept;             // RegCloseKey; predefined roots are left open
-void FreeLoadedModule(HINSTANCE__* module) noexcept;     // FreeLibrary
-void FreeLocalMemory(void* memory) noexcept;             // LocalFree
-void DestroyDeviceInfoSet(void* deviceInfoSet) noexcept; // SetupDiDestroyDeviceInfoList
+void CloseKernelHandle(void* handle) noexcept;       // CloseHandle
+void CloseFindHandle(void* handle) noexcept;         // FindClose
+void CloseRegistryKey(HKEY__* key) noexcept;         // RegCloseKey; predefined roots are left open
+void FreeLoadedModule(HINSTANCE__* module) noexcept; // FreeLibrary
+void FreeLocalMemory(void* memory) noexcept;         // LocalFree
 
 constexpr std::uintptr_t AllBits = ~std::uintptr_t(0);
 
@@ -76,10 +75,11 @@ using NKernelHandle = NUniqueHandle<NHandleTraits<void*, CloseKernelHandle>>;   
 using NFileHandle = NUniqueHandle<NHandleTraits<void*, CloseKernelHandle, AllBits>>; // CreateFileW
 using NFindHandle = NUniqueHandle<NHandleTraits<void*, CloseFindHandle, AllBits>>;   // FindFirstFileW
 using NRegistryKeyHandle = NUniqueHandle<NHandleTraits<HKEY__*, CloseRegistryKey>>;  // RegOpenKeyExW
-using NModuleHandle = NUniqueHandle<NHandleTraits<HINSTANCE__*, FreeLoadedModule>>;  // LoadLibraryW
+using NOpenedKeyHandle =
+    NUniqueHandle<NHandleTraits<HKEY__*, CloseRegistryKey, AllBits>>;               // NRegistryKey::Open
+using NModuleHandle = NUniqueHandle<NHandleTraits<HINSTANCE__*, FreeLoadedModule>>; // LoadLibraryW
 using NLocalMemory = NUniqueHandle<NHandleTraits<void*, FreeLocalMemory>>; // LocalAlloc, FormatMessageW
-using NDeviceInfoSetHandle =
-    NUniqueHandle<NHandleTraits<void*, DestroyDeviceInfoSet, AllBits>>; // SetupDiGetClassDevsW
+// The Setup API's owners are in native/setup/SetupApiHandles.h: they destroy through its table.
 
 } // namespace Native
 } // namespace Tavrin

@@ -29,19 +29,14 @@ std::wstring GetSystemErrorText(unsigned long id) {
 }
 
 SystemErrorBuffer::SystemErrorBuffer(unsigned long id) {
-  FormatMessageA(SystemTextFlags, nullptr, id, NeutralDefaultLanguage, reinterpret_cast<char*>(&buffer), 0,
-                 nullptr);
+  FormatMessageA(SystemTextFlags, nullptr, id, NeutralDefaultLanguage, reinterpret_cast<char*>(buffer.Put()),
+                 0, nullptr);
   if (buffer)
     return;
   constexpr size_t size = 64;
-  buffer = static_cast<char*>(LocalAlloc(LMEM_FIXED, size));
+  buffer.Reset(LocalAlloc(LMEM_FIXED, size));
   if (buffer)
-    snprintf(buffer, size, "Undefined system error (0x%08lX)\n", id);
-}
-
-SystemErrorBuffer::~SystemErrorBuffer() {
-  if (buffer)
-    LocalFree(buffer);
+    snprintf(static_cast<char*>(buffer.Get()), size, "Undefined system error (0x%08lX)\n", id);
 }
 
 } // namespace Native

@@ -1,6 +1,8 @@
 #pragma once
 // The system's message texts for error numbers.
 
+#include "native/core/NUniqueHandle.h"
+
 #include <string>
 
 namespace Tavrin {
@@ -15,14 +17,11 @@ std::wstring GetSystemErrorText(unsigned long id);
 class SystemErrorBuffer {
 public:
   explicit SystemErrorBuffer(unsigned long id);
-  ~SystemErrorBuffer();
-  SystemErrorBuffer(const SystemErrorBuffer&) = delete;
-  SystemErrorBuffer& operator=(const SystemErrorBuffer&) = delete;
 
-  const char* Text() const { return buffer; }
+  const char* Text() const { return static_cast<const char*>(buffer.Get()); }
 
 private:
-  char* buffer = nullptr;
+  NLocalMemory buffer;
 };
 
 } // namespace Native

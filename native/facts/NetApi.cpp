@@ -5,29 +5,12 @@
 namespace Tavrin {
 namespace Native {
 
-namespace {
-
-NetApiTable RealNetApi() {
+NetApiTable NetApiTable::Real() {
   NetApiTable table;
-  table.NetGetJoinInformation = ::NetGetJoinInformation;
-  table.NetApiBufferFree = ::NetApiBufferFree;
+  TAVRIN_REAL_CALL(table, NetGetJoinInformation);
+  TAVRIN_REAL_CALL(table, NetApiBufferFree);
   return table;
 }
-
-NetApiTable& CurrentNetApi() {
-  static NetApiTable table = RealNetApi();
-  return table;
-}
-
-} // namespace
-
-const NetApiTable& NetApi() { return CurrentNetApi(); }
-
-NetApiOverride::NetApiOverride() { CurrentNetApi() = RealNetApi(); }
-
-NetApiOverride::~NetApiOverride() { CurrentNetApi() = RealNetApi(); }
-
-NetApiTable& NetApiOverride::Table() { return CurrentNetApi(); }
 
 void FreeNetApiBuffer(void* buffer) noexcept {
   KeepingLastError([buffer] { NetApi().NetApiBufferFree(buffer); });

@@ -2,11 +2,12 @@
 // The network-management calls of the identity reader, behind one table. Wine answers
 // NetGetJoinInformation with a fixed workgroup ("Workgroup"), so a domain member, an unjoined
 // computer and a failure can be shown only with scripted answers. Product code calls through
-// NetApi() and never changes it; a test replaces entries with a NetApiOverride.
+// NetApi() and cannot change it; a test replaces entries with a NetApiOverride.
 //
-// To add a call, add a member named after the platform function and assign it by name in
-// NetApi.cpp.
+// To add a call, add an entry named after the platform function and assign it by name in
+// NetApiTable::Real().
 
+#include "native/core/CallTable.h"
 #include "native/core/NUniqueHandle.h"
 
 #include <windows.h>
@@ -20,25 +21,18 @@ namespace Tavrin {
 namespace Native {
 
 struct NetApiTable {
+  // The real imports of netapi32.dll.
+  static NetApiTable Real();
+
   decltype(&::NetGetJoinInformation) NetGetJoinInformation = nullptr;
   decltype(&::NetApiBufferFree) NetApiBufferFree = nullptr;
 };
 
-// The table in use: the real imports of netapi32.dll, unless a NetApiOverride is alive.
-const NetApiTable& NetApi();
+// The table in use; read-only.
+inline const NetApiTable& NetApi() { return CallTable<NetApiTable>::Calls(); }
 
-// For tests: the table's entries may be replaced while the override lives; when it ends, every
-// entry is the real import again. One override at a time, on one thread, while no reader runs.
-class NetApiOverride {
-public:
-  NetApiOverride();
-  ~NetApiOverride();
-  NetApiOverride(const NetApiOverride&) = delete;
-  NetApiOverride& operator=(const NetApiOverride&) = delete;
-
-  // The entries to replace.
-  NetApiTable& Table();
-};
+// For tests: the entries of its Table() may be replaced while it lives (see ScopedCallOverride).
+using NetApiOverride = ScopedCallOverride<NetApiTable>;
 
 // NetApiBufferFree through the table, keeping the thread's last error.
 void FreeNetApiBuffer(void* buffer) noexcept;

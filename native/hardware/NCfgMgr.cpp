@@ -1,6 +1,6 @@
 #include "native/hardware/NCfgMgr.h"
 
-#include "native/hardware/ConfigManagerCalls.h"
+#include "native/hardware/ConfigManager.h"
 #include "native/hardware/NGuid.h"
 #include "native/hardware/SetupClassGuids.h"
 
@@ -62,7 +62,7 @@ bool NCfgMgr::Record(Result cr) {
 
 NCfgMgr::DevInst NCfgMgr::LocateNode(const wchar_t* deviceId) {
   DEVINST node = 0;
-  Record(ConfigManagerCalls().LocateDevNode(&node, const_cast<wchar_t*>(deviceId), CM_LOCATE_DEVNODE_NORMAL));
+  Record(ConfigManager().CM_Locate_DevNodeW(&node, const_cast<wchar_t*>(deviceId), CM_LOCATE_DEVNODE_NORMAL));
   return node;
 }
 
@@ -70,21 +70,21 @@ NCfgMgr::DevInst NCfgMgr::LocateRoot() { return LocateNode(nullptr); }
 
 NCfgMgr::DevInst NCfgMgr::CreateNode(DevInst parent, const wchar_t* deviceId) {
   DEVINST node = 0;
-  Record(ConfigManagerCalls().CreateDevNode(&node, const_cast<wchar_t*>(deviceId), parent,
+  Record(ConfigManager().CM_Create_DevNodeW(&node, const_cast<wchar_t*>(deviceId), parent,
                                             CM_CREATE_DEVNODE_NORMAL));
   return node;
 }
 
 NCfgMgr::DevInst NCfgMgr::GetParent(DevInst node) {
-  return Relative(*this, ConfigManagerCalls().GetParent, node);
+  return Relative(*this, ConfigManager().CM_Get_Parent, node);
 }
 
 NCfgMgr::DevInst NCfgMgr::GetChild(DevInst node) {
-  return Relative(*this, ConfigManagerCalls().GetChild, node);
+  return Relative(*this, ConfigManager().CM_Get_Child, node);
 }
 
 NCfgMgr::DevInst NCfgMgr::GetSibling(DevInst node) {
-  return Relative(*this, ConfigManagerCalls().GetSibling, node);
+  return Relative(*this, ConfigManager().CM_Get_Sibling, node);
 }
 
 NCfgMgr::DevInst NCfgMgr::GetPreviousSibling(DevInst node) {
@@ -98,27 +98,27 @@ NCfgMgr::DevInst NCfgMgr::GetPreviousSibling(DevInst node) {
 }
 
 bool NCfgMgr::Reenumerate(DevInst node, unsigned long flags) {
-  return Record(ConfigManagerCalls().ReenumerateDevNode(node, flags));
+  return Record(ConfigManager().CM_Reenumerate_DevNode(node, flags));
 }
 
-bool NCfgMgr::RemoveSubTree(DevInst node) { return Record(ConfigManagerCalls().RemoveSubTree(node, 0)); }
+bool NCfgMgr::RemoveSubTree(DevInst node) { return Record(ConfigManager().CM_Remove_SubTree(node, 0)); }
 
 bool NCfgMgr::MoveNode(DevInst from, DevInst to) {
-  return Record(ConfigManagerCalls().MoveDevNode(from, to, 0));
+  return Record(ConfigManager().CM_Move_DevNode(from, to, 0));
 }
 
 bool NCfgMgr::QueryRemoveSubTree(DevInst node) {
-  return Record(ConfigManagerCalls().QueryRemoveSubTree(node, 0));
+  return Record(ConfigManager().CM_Query_Remove_SubTree(node, 0));
 }
 
 std::wstring NCfgMgr::GetDeviceId(DevInst node) {
   ULONG length = 0;
-  if (!Record(ConfigManagerCalls().GetDeviceIdSize(&length, node, 0)) || length > MaxDeviceIdLength)
+  if (!Record(ConfigManager().CM_Get_Device_ID_Size(&length, node, 0)) || length > MaxDeviceIdLength)
     return std::wstring();
   std::wstring id(length + 1, L'\0');
   // A read that fails (the id changed size meanwhile, the node went away) gives no id rather than
   // a cut or empty one.
-  if (!Record(ConfigManagerCalls().GetDeviceId(node, &id[0], length + 1, 0)))
+  if (!Record(ConfigManager().CM_Get_Device_IDW(node, &id[0], length + 1, 0)))
     return std::wstring();
   id.resize(std::wcslen(id.c_str()));
   return id;
@@ -130,13 +130,13 @@ bool NCfgMgr::GetStatus(DevInst node, unsigned long* status, unsigned long* prob
     *status = 0;
   if (problem)
     *problem = 0;
-  return Record(ConfigManagerCalls().GetDevNodeStatus(status, problem, node, 0));
+  return Record(ConfigManager().CM_Get_DevNode_Status(status, problem, node, 0));
 }
 
 bool NCfgMgr::GetProperty(DevInst node, unsigned long property, NRegistryValue& value) {
   ULONG type = 0;
   ULONG size = 0;
-  ConfigManagerCalls().GetDevNodeRegistryProperty(node, property, &type, nullptr, &size, 0);
+  ConfigManager().CM_Get_DevNode_Registry_PropertyW(node, property, &type, nullptr, &size, 0);
   if (size == 0)
     return false;
   NRegistryValue read;
@@ -144,7 +144,7 @@ bool NCfgMgr::GetProperty(DevInst node, unsigned long property, NRegistryValue& 
   if (!buffer)
     return false;
   ULONG length = size;
-  if (ConfigManagerCalls().GetDevNodeRegistryProperty(node, property, &type, buffer, &length, 0) !=
+  if (ConfigManager().CM_Get_DevNode_Registry_PropertyW(node, property, &type, buffer, &length, 0) !=
           CR_SUCCESS ||
       length == 0 || length > size)
     return false;
@@ -187,7 +187,7 @@ std::wstring NCfgMgr::GetPropertyString(DevInst node, unsigned long property) {
 
 bool NCfgMgr::SetProperty(DevInst node, unsigned long property, const NRegistryValue& value) {
   return Record(
-      ConfigManagerCalls().SetDevNodeRegistryProperty(node, property, value.Data(), value.Size(), 0));
+      ConfigManager().CM_Set_DevNode_Registry_PropertyW(node, property, value.Data(), value.Size(), 0));
 }
 
 bool NCfgMgr::SetPropertyDword(DevInst node, unsigned long property, unsigned long number) {
@@ -207,7 +207,7 @@ bool NCfgMgr::SetPropertyString(DevInst node, unsigned long property, const wcha
 NRegistryKey NCfgMgr::OpenDevNodeKey(DevInst node, unsigned long flags, unsigned long access,
                                      unsigned long hardwareProfile, unsigned long disposition) {
   HKEY key = nullptr;
-  if (!Record(ConfigManagerCalls().OpenDevNodeKey(node, access, hardwareProfile, disposition, &key, flags)))
+  if (!Record(ConfigManager().CM_Open_DevNode_Key(node, access, hardwareProfile, disposition, &key, flags)))
     return NRegistryKey();
   return NRegistryKey(key);
 }
@@ -215,8 +215,8 @@ NRegistryKey NCfgMgr::OpenDevNodeKey(DevInst node, unsigned long flags, unsigned
 NRegistryKey NCfgMgr::OpenClassKey(const GUID* classGuid, unsigned long flags, unsigned long access,
                                    unsigned long disposition) {
   HKEY key = nullptr;
-  if (!Record(ConfigManagerCalls().OpenClassKey(const_cast<GUID*>(classGuid), nullptr, access, disposition,
-                                                &key, flags)))
+  if (!Record(ConfigManager().CM_Open_Class_KeyW(const_cast<GUID*>(classGuid), nullptr, access, disposition,
+                                                 &key, flags)))
     return NRegistryKey();
   return NRegistryKey(key);
 }
@@ -224,7 +224,7 @@ NRegistryKey NCfgMgr::OpenClassKey(const GUID* classGuid, unsigned long flags, u
 NRegistryKey NCfgMgr::OpenClassKey(const wchar_t* className, unsigned long flags, unsigned long access,
                                    unsigned long disposition) {
   HKEY key = nullptr;
-  if (!Record(ConfigManagerCalls().OpenClassKey(nullptr, className, access, disposition, &key, flags)))
+  if (!Record(ConfigManager().CM_Open_Class_KeyW(nullptr, className, access, disposition, &key, flags)))
     return NRegistryKey();
   return NRegistryKey(key);
 }

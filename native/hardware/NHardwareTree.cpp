@@ -2,13 +2,13 @@
 
 #include "native/hardware/NCfgMgr.h"
 #include "native/hardware/NGuid.h"
+#include "native/hardware/NTreeWalk.h"
 
 #include <windows.h>
 
 #include <cfgmgr32.h>
 
 #include <iterator>
-#include <vector>
 
 namespace Tavrin {
 namespace Native {
@@ -58,31 +58,14 @@ NRegistryKey Node::OpenInterfaceClassKey(unsigned long access) const {
   return OpenClassKey(CM_OPEN_CLASS_KEY_INTERFACE, access);
 }
 
-// Depth first, children in sibling order, as a recursion would walk, but with the path kept on the
-// heap so that no depth of tree can exhaust the stack: one cursor per level, each at the child
-// being looked at.
+// Depth first, children in sibling order; below a matching node nothing is searched.
 void NHardwareTree::Collect(const GUID* classGuid, const Node& start) {
-  const Node none = NCfgMgr::NullNode();
-  if (start == none) // no node: nothing to search
-    return;
   const NGuid target(classGuid);
-  auto matches = [&target](const Node& node) { return NGuid(node.copy().ClassGuidText().c_str()) == target; };
-  if (matches(start)) {
-    members.insert(start);
-    return;
-  }
-  std::vector<Node> path{start.copy().move_to_first_child()};
-  while (!path.empty()) {
-    Node current = path.back();
-    if (current == none) { // this level's children are done: on to the next sibling above
-      path.pop_back();
-      if (!path.empty())
-        path.back().move_to_next_sibling();
-    } else if (matches(current)) { // below a match nothing is searched
-      members.insert(current);
-      path.back().move_to_next_sibling();
-    } else {
-      path.push_back(current.move_to_first_child());
+  for (NTreeWalk<Node> walk(start); !walk.AtEnd(); walk.Next()) {
+    const Node& node = walk.Current();
+    if (NGuid(node.copy().ClassGuidText().c_str()) == target) {
+      members.insert(node);
+      walk.SkipChildren();
     }
   }
 }

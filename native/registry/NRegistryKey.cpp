@@ -209,38 +209,36 @@ bool NRegistryKey::IsPredefinedHandle(Key handle) {
          value <= reinterpret_cast<std::uintptr_t>(HKEY_DYN_DATA);
 }
 
-NRegistryKey::NRegistryKey(Key handle) : handle(handle ? handle : NoKey) {}
+NRegistryKey::NRegistryKey(Key adopted) : handle(adopted ? adopted : NoKey) {}
 
 NRegistryKey::NRegistryKey(Key parent, const wchar_t* subKey, REGSAM access, DWORD options) {
   if (!IsValidHandle(parent)) {
     lastError = ERROR_INVALID_HANDLE;
     return;
   }
-  handle = Open(parent, subKey, access, options);
+  handle.Reset(Open(parent, subKey, access, options));
   lastError = static_cast<long>(GetLastError()); // Open's result
 }
 
-NRegistryKey::~NRegistryKey() { Close(); }
+NRegistryKey::~NRegistryKey() = default;
 
 NRegistryKey::NRegistryKey(NRegistryKey&& other) noexcept
-    : handle(std::exchange(other.handle, NoKey)), lastError(std::exchange(other.lastError, ERROR_SUCCESS)) {}
+    : handle(std::move(other.handle)), lastError(std::exchange(other.lastError, ERROR_SUCCESS)) {}
 
 NRegistryKey& NRegistryKey::operator=(NRegistryKey&& other) noexcept {
   if (this != &other) {
-    Close();
-    handle = std::exchange(other.handle, NoKey);
+    handle = std::move(other.handle);
     lastError = std::exchange(other.lastError, ERROR_SUCCESS);
     longestSubKeyName = UnknownLength;
   }
   return *this;
 }
 
+// The one close that reports its result; the owner closes silently in every other case.
 bool NRegistryKey::Close() {
   if (!IsOpen() || IsPredefined())
     return Record(ERROR_SUCCESS);
-  const bool closed = Record(RegCloseKey(handle));
-  handle = NoKey;
-  return closed;
+  return Record(RegCloseKey(handle.Release()));
 }
 
 bool NRegistryKey::Record(long result) const {
@@ -249,33 +247,33 @@ bool NRegistryKey::Record(long result) const {
 }
 
 DWORD NRegistryKey::SubKeyCount() const {
-  const KeyInfo info = QueryInfo(handle, lastError);
+  const KeyInfo info = QueryInfo(handle.Get(), lastError);
   return lastError == ERROR_SUCCESS ? info.subKeys : NoCount;
 }
 
 DWORD NRegistryKey::ValueCount() const {
-  const KeyInfo info = QueryInfo(handle, lastError);
+  const KeyInfo info = QueryInfo(handle.Get(), lastError);
   return lastError == ERROR_SUCCESS ? info.values : NoCount;
 }
 
 bool NRegistryKey::IsEmpty() const {
-  const KeyInfo info = QueryInfo(handle, lastError);
+  const KeyInfo info = QueryInfo(handle.Get(), lastError);
   return lastError == ERROR_SUCCESS && info.subKeys == 0 && info.values == 0;
 }
 
 bool NRegistryKey::EnumSubKey(DWORD index, std::wstring& name, FILETIME* lastWriteTime) const {
-  return EnumKeyName(handle, index, name, lastWriteTime, lastError, longestSubKeyName);
+  return EnumKeyName(handle.Get(), index, name, lastWriteTime, lastError, longestSubKeyName);
 }
 
 bool NRegistryKey::NextSubKey(DWORD& index, std::wstring& name) const {
   for (;; ++index) {
-    if (EnumKeyName(handle, index, name, nullptr, lastError, longestSubKeyName))
+    if (EnumKeyName(handle.Get(), index, name, nullptr, lastError, longestSubKeyName))
       return true;
     if (lastError == ERROR_NO_MORE_ITEMS)
       return false;
     // Unreadable below the count: the count says whether the listing goes on.
     LONG counted = ERROR_SUCCESS;
-    const KeyInfo info = QueryInfo(handle, counted);
+    const KeyInfo info = QueryInfo(handle.Get(), counted);
     if (counted != ERROR_SUCCESS) {
       lastError = counted;
       return false;
@@ -290,15 +288,15 @@ bool NRegistryKey::NextSubKey(DWORD& index, std::wstring& name) const {
 
 bool NRegistryKey::EnumSubKey(DWORD index, std::wstring& name, std::wstring& className,
                               FILETIME* lastWriteTime) const {
-  return EnumKeyWithClass(handle, index, name, className, lastWriteTime, lastError);
+  return EnumKeyWithClass(handle.Get(), index, name, className, lastWriteTime, lastError);
 }
 
 bool NRegistryKey::EnumValueName(DWORD index, std::wstring& name) const {
-  return EnumValueEntry(handle, index, name, nullptr, lastError);
+  return EnumValueEntry(handle.Get(), index, name, nullptr, lastError);
 }
 
 bool NRegistryKey::EnumValue(DWORD index, std::wstring& name, NRegistryValue& value) const {
-  return EnumValueEntry(handle, index, name, &value, lastError);
+  return EnumValueEntry(handle.Get(), index, name, &value, lastError);
 }
 
 // Values are read into a buffer that usually fits, and their size is asked only when it does not
@@ -312,7 +310,7 @@ bool NRegistryKey::QueryValue(const wchar_t* name, NRegistryValue& value) const 
   BYTE local[LocalValueBytes];
   DWORD type = REG_NONE;
   DWORD size = sizeof(local);
-  LONG result = RegQueryValueExW(handle, ValueName(name), nullptr, &type, local, &size);
+  LONG result = RegQueryValueExW(handle.Get(), ValueName(name), nullptr, &type, local, &size);
   if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA)
     return Record(result); // not found: the value stays as it was
   std::unique_ptr<BYTE[]> data;
@@ -320,8 +318,8 @@ bool NRegistryKey::QueryValue(const wchar_t* name, NRegistryValue& value) const 
   for (int attempt = 0; attempt < MoreDataAttempts && result == ERROR_MORE_DATA; ++attempt) {
     room = size;
     data.reset(new (std::nothrow) BYTE[room]);
-    result =
-        data ? RegQueryValueExW(handle, ValueName(name), nullptr, &type, data.get(), &size) : OutOfMemory;
+    result = data ? RegQueryValueExW(handle.Get(), ValueName(name), nullptr, &type, data.get(), &size)
+                  : OutOfMemory;
   }
   if (result == ERROR_SUCCESS && !data) {
     room = size;
@@ -355,7 +353,7 @@ bool NRegistryKey::QueryString(const wchar_t* name, std::wstring& text) const {
   DWORD type = REG_NONE;
   DWORD size = sizeof(local);
   LONG result =
-      RegQueryValueExW(handle, ValueName(name), nullptr, &type, reinterpret_cast<BYTE*>(local), &size);
+      RegQueryValueExW(handle.Get(), ValueName(name), nullptr, &type, reinterpret_cast<BYTE*>(local), &size);
   if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA)
     return Record(result);
   if (!IsStringType(type))
@@ -378,8 +376,8 @@ bool NRegistryKey::QueryString(const wchar_t* name, std::wstring& text) const {
     }
     room = static_cast<DWORD>(text.size() * sizeof(wchar_t));
     size = room;
-    result =
-        RegQueryValueExW(handle, ValueName(name), nullptr, &type, reinterpret_cast<BYTE*>(&text[0]), &size);
+    result = RegQueryValueExW(handle.Get(), ValueName(name), nullptr, &type,
+                              reinterpret_cast<BYTE*>(&text[0]), &size);
   }
   if (result == ERROR_SUCCESS && !IsStringType(type))
     result = ERROR_UNSUPPORTED_TYPE; // it changed type between the reads
@@ -417,7 +415,7 @@ bool EndsOpen(const BYTE* bytes, DWORD size) {
 bool NRegistryKey::SetRaw(const wchar_t* name, DWORD type, const void* data, DWORD size) {
   const auto* bytes = static_cast<const BYTE*>(data);
   if (!EndsOpen(bytes, size))
-    return Record(RegSetValueExW(handle, ValueName(name), 0, type, bytes, size));
+    return Record(RegSetValueExW(handle.Get(), ValueName(name), 0, type, bytes, size));
   const BYTE guard[sizeof(wchar_t)] = {'G', 'G'};
   BYTE local[LocalValueBytes];
   std::unique_ptr<BYTE[]> heap;
@@ -432,7 +430,7 @@ bool NRegistryKey::SetRaw(const wchar_t* name, DWORD type, const void* data, DWO
   }
   std::memcpy(guarded, bytes, size);
   std::memcpy(guarded + size, guard, sizeof(guard));
-  return Record(RegSetValueExW(handle, ValueName(name), 0, type, guarded, size));
+  return Record(RegSetValueExW(handle.Get(), ValueName(name), 0, type, guarded, size));
 }
 
 bool NRegistryKey::SetValue(const wchar_t* name, const NRegistryValue& value) {
@@ -453,7 +451,7 @@ bool NRegistryKey::SetDword(const wchar_t* name, DWORD number) {
 }
 
 bool NRegistryKey::DeleteValue(const wchar_t* name) {
-  return Record(RegDeleteValueW(handle, ValueName(name)));
+  return Record(RegDeleteValueW(handle.Get(), ValueName(name)));
 }
 
 } // namespace Native

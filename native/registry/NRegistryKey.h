@@ -5,6 +5,8 @@
 //
 // Value names: a null pointer and an empty text both address the key's default value.
 
+#include "native/core/NUniqueHandle.h"
+
 #include <cstdint>
 #include <string>
 
@@ -52,12 +54,12 @@ public:
   NRegistryKey(NRegistryKey&& other) noexcept;
   NRegistryKey& operator=(NRegistryKey&& other) noexcept;
 
-  bool IsOpen() const { return handle != NoKey; }
+  bool IsOpen() const { return handle.IsValid(); }
   // Closes an owned key and forgets it, reporting whether RegCloseKey succeeded. No key, or a
   // predefined root, is left as it is and reports true.
   bool Close();
-  bool IsPredefined() const { return IsPredefinedHandle(handle); }
-  Key Handle() const { return handle; }
+  bool IsPredefined() const { return IsPredefinedHandle(handle.Get()); }
+  Key Handle() const { return handle.Get(); }
 
   // The Win32 result of the last operation on this object: ERROR_SUCCESS after a success, the
   // platform call's code after a failure, ERROR_NO_MORE_ITEMS at the end of an enumeration,
@@ -181,7 +183,8 @@ private:
   // Keeps a platform call's result; true when it is ERROR_SUCCESS.
   bool Record(long result) const;
 
-  Key handle = NoKey;
+  // Closed when the key is destroyed or replaced; predefined roots are never closed.
+  NOpenedKeyHandle handle;
   mutable long lastError = 0; // ERROR_SUCCESS
   // The longest subkey name (characters) as the last size query of a listing found it.
   mutable unsigned long longestSubKeyName = UnknownLength;

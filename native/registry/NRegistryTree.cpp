@@ -272,14 +272,14 @@ bool NRegistryKey::CopyTree(NRegistryKey& destination, const NRegistryKey& sourc
   return true;
 }
 
-bool NRegistryKey::DeleteSubKey(const wchar_t* name) { return DeleteKey(handle, name); }
+bool NRegistryKey::DeleteSubKey(const wchar_t* name) { return DeleteKey(handle.Get(), name); }
 
 bool NRegistryKey::Save(const wchar_t* fileName) const {
-  return RegSaveKeyW(handle, fileName, nullptr) == ERROR_SUCCESS;
+  return RegSaveKeyW(handle.Get(), fileName, nullptr) == ERROR_SUCCESS;
 }
 
 bool NRegistryKey::Restore(const wchar_t* fileName) {
-  return RegRestoreKeyW(handle, fileName, 0) == ERROR_SUCCESS;
+  return RegRestoreKeyW(handle.Get(), fileName, 0) == ERROR_SUCCESS;
 }
 
 bool NRegistryKey::CopyTo(NRegistryKey& destination) const { return CopyTree(destination, *this); }

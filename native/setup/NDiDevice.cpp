@@ -54,7 +54,7 @@ bool HoldsSeveralStrings(const NRegistryValue& value) {
 NDiDevice::NDiDevice(NDiDevices* owner) : data{}, owner(owner) { data.cbSize = sizeof(data); }
 
 std::wstring NDiDevice::InstanceId() {
-  SetupApiTable& api = SetupApi();
+  const SetupApiTable& api = SetupApi();
   DWORD required = 0;
   api.SetupDiGetDeviceInstanceIdW(SetHandle(), &data, nullptr, 0, &required);
   if (required == 0)
@@ -95,7 +95,7 @@ std::wstring NDiDevice::ReadDriverKeyValue(const wchar_t* valueName, DWORD scope
 }
 
 bool NDiDevice::GetProperty(DWORD property, NRegistryValue& value) {
-  SetupApiTable& api = SetupApi();
+  const SetupApiTable& api = SetupApi();
   DWORD type = REG_NONE;
   DWORD required = 0;
   api.SetupDiGetDeviceRegistryPropertyW(SetHandle(), &data, property, &type, nullptr, 0, &required);

@@ -23,15 +23,15 @@ NRefPtr<NDiDeviceInstallParams> NDiDevices::InstallParams() {
 }
 
 void NDiDevices::SetClassInstallParams(const IClassInstallParams& params) {
-  ClassInstaller::SetParams(handle, nullptr, params);
+  ClassInstaller::SetParams(handle.Get(), nullptr, params);
 }
 
 bool NDiDevices::CallClassInstaller(DI_FUNCTION function, bool quiet) {
-  return ClassInstaller::Call(function, handle, nullptr, quiet);
+  return ClassInstaller::Call(function, handle.Get(), nullptr, quiet);
 }
 
 bool NDiDevices::ApplyClassInstallParams(const IClassInstallParams& params, bool quiet) {
-  return ClassInstaller::Apply(handle, nullptr, params, quiet);
+  return ClassInstaller::Apply(handle.Get(), nullptr, params, quiet);
 }
 
 NRefPtr<NDiDeviceInstallParams> NDiDevice::InstallParams() {

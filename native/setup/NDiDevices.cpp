@@ -1,7 +1,6 @@
 #include "native/setup/NDiDevices.h"
 
 #include "native/core/Exception.h"
-#include "native/core/Trace.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiInterface.h"
 #include "native/setup/SetupApi.h"
@@ -16,30 +15,25 @@ namespace Native {
 NDiDevices::NDiDevices() = default;
 
 NDiDevices::NDiDevices(const GUID* classGuid, DWORD flags, const wchar_t* enumerator, HWND parent) {
-  std::unique_ptr<GUID> keptClass;
   if (flags & DIGCF_DEVICEINTERFACE)
-    keptClass.reset(new GUID(classGuid ? *classGuid : GUID{}));
+    interfaceClass.reset(new GUID(classGuid ? *classGuid : GUID{}));
   if (enumerator && !*enumerator)
     enumerator = nullptr;
   SetLastError(ERROR_SUCCESS);
-  handle = SetupApi().SetupDiGetClassDevsW(classGuid, enumerator, parent, flags);
-  if (handle == INVALID_HANDLE_VALUE)
+  handle.Reset(SetupApi().SetupDiGetClassDevsW(classGuid, enumerator, parent, flags));
+  if (!handle)
     ThrowLastSetupApiError();
-  interfaceClass = keptClass.release();
 }
 
 NDiDevices::NDiDevices(const GUID* classGuid, HWND parent) {
   SetLastError(ERROR_SUCCESS);
-  handle = SetupApi().SetupDiCreateDeviceInfoList(classGuid, parent);
-  if (handle == INVALID_HANDLE_VALUE)
+  handle.Reset(SetupApi().SetupDiCreateDeviceInfoList(classGuid, parent));
+  if (!handle)
     ThrowLastSetupApiError();
 }
 
-NDiDevices::~NDiDevices() {
-  delete interfaceClass;
-  if (IsValid() && !SetupApi().SetupDiDestroyDeviceInfoList(handle))
-    Trace(L"NDiDevices::~NDiDevices (SetupDiDestroyDeviceInfoList failed : %lu)\n", GetLastError());
-}
+// The owner destroys the set; a failure goes to the trace.
+NDiDevices::~NDiDevices() = default;
 
 NGuid NDiDevices::InterfaceClass() const {
   if (!interfaceClass) {
@@ -54,7 +48,7 @@ NGuid NDiDevices::InterfaceClass() const {
 NGuid NDiDevices::ListClass() const {
   NGuid listClass;
   SetLastError(ERROR_SUCCESS);
-  if (!SetupApi().SetupDiGetDeviceInfoListClass(handle, &listClass))
+  if (!SetupApi().SetupDiGetDeviceInfoListClass(handle.Get(), &listClass))
     ThrowLastSetupApiError();
   return listClass;
 }
@@ -64,33 +58,27 @@ NGuid NDiDevices::ClassGuid() const { return interfaceClass ? NGuid(*interfaceCl
 DWORD NDiDevices::Count() const {
   alignas(8) SP_DEVINFO_DATA local{};
   local.cbSize = sizeof(local);
-  DWORD index = 0;
-  for (;; ++index) {
-    SetLastError(ERROR_SUCCESS);
-    if (!SetupApi().SetupDiEnumDeviceInfo(handle, index, &local))
-      break;
-  }
-  const DWORD error = GetLastError();
-  if (error != ERROR_NO_MORE_ITEMS)
-    ThrowSetupApiError(error);
-  return index;
+  return EnumerateRecords(
+             [&](DWORD index) { return SetupApi().SetupDiEnumDeviceInfo(handle.Get(), index, &local); })
+      .Count();
 }
 
 NRefPtr<NDiDevice> NDiDevices::Device(DWORD index) {
   NRefPtr<NDiDevice> device(new NDiDevice(this));
-  SetLastError(ERROR_SUCCESS);
-  if (SetupApi().SetupDiEnumDeviceInfo(handle, index, device->Data()))
+  if (EnumerationStep([&] { return SetupApi().SetupDiEnumDeviceInfo(handle.Get(), index, device->Data()); }))
     return device;
-  const DWORD error = GetLastError();
-  if (error != ERROR_NO_MORE_ITEMS)
-    ThrowSetupApiError(error);
   return NRefPtr<NDiDevice>();
+}
+
+NDiEnumeration<NRefPtr<NDiDevice>> NDiDevices::Devices() {
+  return NDiEnumeration<NRefPtr<NDiDevice>>(
+      [set = NRefPtr<NDiDevices>(this)](DWORD index) { return set->Device(index); });
 }
 
 NRefPtr<NDiDevice> NDiDevices::SelectedDevice() {
   NRefPtr<NDiDevice> device(new NDiDevice(this));
   SetLastError(ERROR_SUCCESS);
-  if (SetupApi().SetupDiGetSelectedDevice(handle, device->Data()))
+  if (SetupApi().SetupDiGetSelectedDevice(handle.Get(), device->Data()))
     return device;
   const DWORD error = GetLastError();
   if (error != ERROR_NO_DEVICE_SELECTED)
@@ -101,7 +89,7 @@ NRefPtr<NDiDevice> NDiDevices::SelectedDevice() {
 NRefPtr<NDiDevice> NDiDevices::OpenDevice(const wchar_t* instanceId, DWORD openFlags, HWND parent) {
   NRefPtr<NDiDevice> device(new NDiDevice(this));
   SetLastError(ERROR_SUCCESS);
-  if (!SetupApi().SetupDiOpenDeviceInfoW(handle, instanceId, parent, openFlags, device->Data()))
+  if (!SetupApi().SetupDiOpenDeviceInfoW(handle.Get(), instanceId, parent, openFlags, device->Data()))
     ThrowLastSetupApiError();
   return device;
 }
@@ -115,8 +103,8 @@ NRefPtr<NDiDevice> NDiDevices::CreateDevice(const wchar_t* name, const wchar_t* 
   const NGuid deviceClass = classGuid ? NGuid(*classGuid) : ListClass();
   NRefPtr<NDiDevice> device(new NDiDevice(this));
   SetLastError(ERROR_SUCCESS);
-  if (!SetupApi().SetupDiCreateDeviceInfoW(handle, name, &deviceClass, description, parent, creationFlags,
-                                           device->Data()))
+  if (!SetupApi().SetupDiCreateDeviceInfoW(handle.Get(), name, &deviceClass, description, parent,
+                                           creationFlags, device->Data()))
     ThrowLastSetupApiError();
   return device;
 }
@@ -124,32 +112,31 @@ NRefPtr<NDiDevice> NDiDevices::CreateDevice(const wchar_t* name, const wchar_t* 
 DWORD NDiDevices::IndexOf(const wchar_t* instanceId) {
   if (!instanceId)
     return NotFound;
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDevice> device = Device(index);
-    if (device.IsNull())
-      return NotFound;
-    if (_wcsicmp(device->InstanceId().c_str(), instanceId) == 0)
-      return index;
+  const NDiEnumeration<NRefPtr<NDiDevice>> devices = Devices();
+  for (auto device = devices.begin(); device != devices.end(); ++device) {
+    if (_wcsicmp((*device)->InstanceId().c_str(), instanceId) == 0)
+      return device.Index();
   }
+  return NotFound;
 }
 
 DWORD NDiDevices::IndexOf(const SP_DEVINFO_DATA& data) const {
   alignas(8) SP_DEVINFO_DATA local{};
   local.cbSize = sizeof(local);
-  for (DWORD index = 0; SetupApi().SetupDiEnumDeviceInfo(handle, index, &local); ++index) {
+  // The failure that ends the walk, whatever it is, is not examined.
+  const NDiEnumeration<bool> devices = EnumerateRecords(
+      [&](DWORD index) { return SetupApi().SetupDiEnumDeviceInfo(handle.Get(), index, &local); },
+      OtherFailures::End);
+  for (auto device = devices.begin(); device != devices.end(); ++device) {
     if (local.DevInst == data.DevInst)
-      return index;
+      return device.Index();
   }
   return NotFound;
 }
 
 void NDiDevices::AddDevices(NDiDevices& other) {
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDevice> device = other.Device(index);
-    if (device.IsNull())
-      return;
+  for (const NRefPtr<NDiDevice>& device : other.Devices())
     OpenDevice(device->InstanceId().c_str(), 0, nullptr);
-  }
 }
 
 NRefPtr<NDiDevices> NDiDevices::EmptyLike(HWND parent) const {
@@ -163,10 +150,7 @@ NRefPtr<NDiDevices> NDiDevices::EmptyLike(HWND parent) const {
 
 NRefPtr<NDiDevices> NDiDevices::SelectByHardwareIds(const std::vector<std::wstring>& ids, HWND parent) {
   NRefPtr<NDiDevices> result = EmptyLike(parent);
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDevice> device = Device(index);
-    if (device.IsNull())
-      return result;
+  for (const NRefPtr<NDiDevice>& device : Devices()) {
     std::vector<std::wstring> carried;
     device->HardwareIds(carried);
     for (const std::wstring& id : carried) {
@@ -178,18 +162,17 @@ NRefPtr<NDiDevices> NDiDevices::SelectByHardwareIds(const std::vector<std::wstri
       }
     }
   }
+  return result;
 }
 
 NRefPtr<NDiDevices> NDiDevices::Except(NRefPtr<NDiDevices> other, HWND parent) {
   NRefPtr<NDiDevices> result = EmptyLike(parent);
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDevice> device = Device(index);
-    if (device.IsNull())
-      return result;
+  for (const NRefPtr<NDiDevice>& device : Devices()) {
     // A null other set holds no device.
     if (other.IsNull() || other->IndexOf(*device->Data()) == NotFound)
       result->OpenDevice(device->InstanceId().c_str(), 0, nullptr);
   }
+  return result;
 }
 
 bool NDiDevices::AddClassDevices(DWORD flags, const wchar_t* enumerator) {
@@ -198,18 +181,12 @@ bool NDiDevices::AddClassDevices(DWORD flags, const wchar_t* enumerator) {
   bool result = true;
   const NGuid setClass = ClassGuid();
   NRefPtr<NDiDevices> fresh(new NDiDevices(&setClass, flags, enumerator, nullptr));
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDevice> device = fresh->Device(index);
-    if (device.IsNull())
-      break;
+  for (const NRefPtr<NDiDevice>& device : fresh->Devices()) {
     if (OpenDevice(device->InstanceId().c_str(), 0, nullptr).IsNull())
       result = false;
   }
   if (flags & DIGCF_DEVICEINTERFACE) {
-    for (DWORD index = 0;; ++index) {
-      NRefPtr<NDiInterface> found = fresh->Interface(index, nullptr, nullptr);
-      if (found.IsNull())
-        break;
+    for (const NRefPtr<NDiInterface>& found : fresh->Interfaces(nullptr, nullptr)) {
       NRefPtr<NDiInterfaceDetail> detail = found->Detail();
       if (detail.IsNull() || OpenInterface(detail->DevicePath()).IsNull())
         result = false;
@@ -221,20 +198,27 @@ bool NDiDevices::AddClassDevices(DWORD flags, const wchar_t* enumerator) {
 NRefPtr<NDiInterface> NDiDevices::Interface(DWORD index, NDiDevice* device, const GUID* interfaceClass) {
   NRefPtr<NDiInterface> found(new NDiInterface(this));
   const NGuid enumerated = interfaceClass ? NGuid(*interfaceClass) : InterfaceClass();
-  SetLastError(ERROR_SUCCESS);
-  if (SetupApi().SetupDiEnumDeviceInterfaces(handle, device ? device->Data() : nullptr, &enumerated, index,
-                                             found->Data()))
+  if (EnumerationStep([&] {
+        return SetupApi().SetupDiEnumDeviceInterfaces(handle.Get(), device ? device->Data() : nullptr,
+                                                      &enumerated, index, found->Data());
+      }))
     return found;
-  const DWORD error = GetLastError();
-  if (error != ERROR_NO_MORE_ITEMS)
-    ThrowSetupApiError(error);
   return NRefPtr<NDiInterface>();
+}
+
+NDiEnumeration<NRefPtr<NDiInterface>> NDiDevices::Interfaces(NDiDevice* device, const GUID* interfaceClass) {
+  // A copy of the caller's class, which need not outlive the range.
+  const bool hasClass = interfaceClass != nullptr;
+  const GUID keptClass = hasClass ? *interfaceClass : GUID{};
+  return NDiEnumeration<NRefPtr<NDiInterface>>(
+      [set = NRefPtr<NDiDevices>(this), element = NRefPtr<NDiDevice>(device), hasClass, keptClass](
+          DWORD index) { return set->Interface(index, element.Get(), hasClass ? &keptClass : nullptr); });
 }
 
 NRefPtr<NDiInterface> NDiDevices::OpenInterface(const wchar_t* devicePath) {
   NRefPtr<NDiInterface> opened(new NDiInterface(this));
   SetLastError(ERROR_SUCCESS);
-  if (!SetupApi().SetupDiOpenDeviceInterfaceW(handle, devicePath, 0, opened->Data()))
+  if (!SetupApi().SetupDiOpenDeviceInterfaceW(handle.Get(), devicePath, 0, opened->Data()))
     ThrowLastSetupApiError();
   return opened;
 }
@@ -242,14 +226,13 @@ NRefPtr<NDiInterface> NDiDevices::OpenInterface(const wchar_t* devicePath) {
 DWORD NDiDevices::IndexOfInterface(const wchar_t* devicePath) {
   if (!devicePath)
     return NotFound;
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiInterface> found = Interface(index, nullptr, nullptr);
-    if (found.IsNull())
-      return NotFound;
-    NRefPtr<NDiInterfaceDetail> detail = found->Detail();
+  const NDiEnumeration<NRefPtr<NDiInterface>> interfaces = Interfaces(nullptr, nullptr);
+  for (auto found = interfaces.begin(); found != interfaces.end(); ++found) {
+    NRefPtr<NDiInterfaceDetail> detail = (*found)->Detail();
     if (!detail.IsNull() && _wcsicmp(detail->DevicePath(), devicePath) == 0)
-      return index;
+      return found.Index();
   }
+  return NotFound;
 }
 
 DWORD NDiDevices::IndexOfInterface(const NDiInterfaceDetail& detail) {

@@ -6,11 +6,14 @@
 #include "native/core/NRefPtr.h"
 #include "native/hardware/NGuid.h"
 #include "native/hardware/NHardwareTree.h"
+#include "native/setup/NDiEnumeration.h"
+#include "native/setup/SetupApiHandles.h"
 
 #include <windows.h>
 
 #include <setupapi.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,8 +43,8 @@ public:
   // Never throws: a set that cannot be destroyed is reported through Trace.
   ~NDiDevices() override;
 
-  bool IsValid() const { return handle != INVALID_HANDLE_VALUE; }
-  HDEVINFO Handle() const { return handle; }
+  bool IsValid() const { return handle.IsValid(); }
+  HDEVINFO Handle() const { return handle.Get(); }
   // The interface class the set was made for (DIGCF_DEVICEINTERFACE; GUID_NULL when it was made
   // for none). A set made without DIGCF_DEVICEINTERFACE has none: the thread's last error becomes
   // ERROR_NO_ASSOCIATED_CLASS and SetupApiException is thrown.
@@ -57,6 +60,9 @@ public:
   // The device at an index in the set's order, or null past the last one. Throws
   // SetupApiException when enumerating fails for another reason.
   NRefPtr<NDiDevice> Device(DWORD index);
+  // Every device of the set in its order, through Device(): for (auto& device : set->Devices()).
+  // The range holds a counted reference to the set.
+  NDiEnumeration<NRefPtr<NDiDevice>> Devices();
   // The set's selected device, or null when none is selected; any other failure throws
   // SetupApiException.
   NRefPtr<NDiDevice> SelectedDevice();
@@ -94,6 +100,9 @@ public:
   // interfaceClass is null), of one device or of the whole set; null past the last one. Throws
   // SetupApiException when the set has no interface class to use or enumerating fails.
   NRefPtr<NDiInterface> Interface(DWORD index, NDiDevice* device, const GUID* interfaceClass);
+  // Every such interface in order, through Interface(); the range holds counted references to the
+  // set and the device.
+  NDiEnumeration<NRefPtr<NDiInterface>> Interfaces(NDiDevice* device, const GUID* interfaceClass);
   // The interface with the device path, added to the set. Throws SetupApiException when it
   // cannot be opened.
   NRefPtr<NDiInterface> OpenInterface(const wchar_t* devicePath);
@@ -119,8 +128,8 @@ private:
   // else without class.
   NRefPtr<NDiDevices> EmptyLike(HWND parent) const;
 
-  HDEVINFO handle = INVALID_HANDLE_VALUE;
-  GUID* interfaceClass = nullptr;
+  NDeviceInfoSetHandle handle;
+  std::unique_ptr<GUID> interfaceClass;
   // The objects that own the set's platform driver lists, one per device element and type; each
   // adds itself when made and removes itself when destroyed.
   std::vector<NDiDrivers*> driverLists;

@@ -41,13 +41,11 @@ bool NDiDriver::IsInstalled(DWORD scope, DWORD hardwareProfile) {
   if (owner->IsCompatibleList())
     return NDiRegDriver(owner->Device(), scope, hardwareProfile).Matches(mine);
   NDiDevices* set = owner->Devices();
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDevice> device = set->Device(index);
-    if (device.IsNull())
-      return false;
+  for (const NRefPtr<NDiDevice>& device : set->Devices()) {
     if (NDiRegDriver(device.Get(), scope, hardwareProfile).Matches(mine))
       return true;
   }
+  return false;
 }
 
 bool NDiDriver::Select() {

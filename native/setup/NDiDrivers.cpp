@@ -1,6 +1,5 @@
 #include "native/setup/NDiDrivers.h"
 
-#include "native/core/Trace.h"
 #include "native/setup/NDiDevice.h"
 #include "native/setup/NDiDeviceInstallParams.h"
 #include "native/setup/NDiDevices.h"
@@ -14,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <utility>
 #include <vector>
 
 namespace Tavrin {
@@ -34,33 +34,25 @@ NRefPtr<NDiDrivers> NDiDrivers::Build(NDiDevices* set, NDiDevice* device, DWORD 
   }
   if (!SetupApi().SetupDiBuildDriverInfoList(set->Handle(), element, driverType))
     return NRefPtr<NDiDrivers>();
-  return new NDiDrivers(set, device, driverType);
+  // Owned from here on, also when the object cannot be made.
+  NDriverInfoListHandle built(DriverInfoList{set->Handle(), element, driverType});
+  return new NDiDrivers(set, device, driverType, std::move(built));
 }
 
-NDiDrivers::NDiDrivers(NDiDevices* set, NDiDevice* device, DWORD driverType)
-    : device(device), devices(set), driverType(driverType) {
+NDiDrivers::NDiDrivers(NDiDevices* set, NDiDevice* device, DWORD driverType, NDriverInfoListHandle built)
+    : device(device), devices(set), driverType(driverType), list(std::move(built)) {
   alignas(8) SP_DRVINFO_DATA_V2_W local;
   NDiDriver::Prepare(local);
-  for (;; ++count) {
-    SetLastError(ERROR_SUCCESS);
-    if (!SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, count,
-                                           reinterpret_cast<SP_DRVINFO_DATA_W*>(&local)))
-      break;
-  }
-  const DWORD error = GetLastError();
-  if (error != ERROR_NO_MORE_ITEMS) {
-    // The destructor of an object whose construction failed does not run.
-    SetupApi().SetupDiDestroyDriverInfoList(SetHandle(), DeviceData(), driverType);
-    ThrowSetupApiError(error);
-  }
+  count = EnumerateRecords([&](DWORD index) {
+            return SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, index,
+                                                     reinterpret_cast<SP_DRVINFO_DATA_W*>(&local));
+          }).Count();
   devices->driverLists.push_back(this);
 }
 
 NDiDrivers::~NDiDrivers() {
   std::vector<NDiDrivers*>& lists = devices->driverLists;
   lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
-  if (!SetupApi().SetupDiDestroyDriverInfoList(SetHandle(), DeviceData(), driverType))
-    Trace(L"NDiDrivers: SetupDiDestroyDriverInfoList failed, error 0x%08lX\n", GetLastError());
 }
 
 bool NDiDrivers::Owns(const SP_DEVINFO_DATA* element, DWORD type) const {
@@ -77,13 +69,17 @@ SP_DEVINFO_DATA* NDiDrivers::DeviceData() const { return device.IsNull() ? nullp
 
 NRefPtr<NDiDriver> NDiDrivers::Driver(DWORD index) {
   NRefPtr<NDiDriver> driver = new NDiDriver(this);
-  SetLastError(ERROR_SUCCESS);
-  if (SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, index, driver->Data()))
+  if (EnumerationStep([&] {
+        return SetupApi().SetupDiEnumDriverInfoW(SetHandle(), DeviceData(), driverType, index,
+                                                 driver->Data());
+      }))
     return driver;
-  const DWORD error = GetLastError();
-  if (error == ERROR_NO_MORE_ITEMS)
-    return NRefPtr<NDiDriver>();
-  ThrowSetupApiError(error);
+  return NRefPtr<NDiDriver>();
+}
+
+NDiEnumeration<NRefPtr<NDiDriver>> NDiDrivers::Drivers() {
+  return NDiEnumeration<NRefPtr<NDiDriver>>(
+      [list = NRefPtr<NDiDrivers>(this)](DWORD index) { return list->Driver(index); });
 }
 
 NRefPtr<NDiDeviceInstallParams> NDiDrivers::DeviceInstallParams() {
@@ -99,10 +95,7 @@ NRefPtr<NDiDriver> NDiDrivers::Find(const NDiRegDriver& registered) {
     NRefPtr<NDiDriverDetail> detail;
   };
   std::vector<Candidate> candidates;
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDriver> driver = Driver(index);
-    if (driver.IsNull())
-      break;
+  for (const NRefPtr<NDiDriver>& driver : Drivers()) {
     if (!EqualNoCase(registered.driverDesc, driver->Description().c_str()))
       continue;
     NRefPtr<NDiDriverDetail> detail = driver->Detail();
@@ -127,11 +120,11 @@ NRefPtr<NDiDriver> NDiDrivers::FindInstalled(DWORD scope, DWORD hardwareProfile)
   if (!IsCompatibleList())
     return NRefPtr<NDiDriver>();
   const NDiRegDriver registered(device.Get(), scope, hardwareProfile);
-  for (DWORD index = 0;; ++index) {
-    NRefPtr<NDiDriver> driver = Driver(index);
-    if (driver.IsNull() || registered.Matches(NDiRegDriver(driver.Get())))
+  for (const NRefPtr<NDiDriver>& driver : Drivers()) {
+    if (registered.Matches(NDiRegDriver(driver.Get())))
       return driver;
   }
+  return NRefPtr<NDiDriver>();
 }
 
 NRefPtr<NDiDriver> NDiDrivers::SelectedDriver() {

@@ -5,6 +5,8 @@
 
 #include "native/core/NRefCount.h"
 #include "native/core/NRefPtr.h"
+#include "native/setup/NDiEnumeration.h"
+#include "native/setup/SetupApiHandles.h"
 
 #include <windows.h>
 
@@ -28,7 +30,8 @@ public:
   // it. Null when the platform cannot build it (the last error says why); throws
   // SetupApiException when counting fails.
   static NRefPtr<NDiDrivers> Build(NDiDevices* set, NDiDevice* device, DWORD driverType);
-  // Destroys the platform list; a failure goes to the trace, never out of the destructor.
+  // Destroys the platform list (before the references are released); a failure goes to the
+  // trace, never out of the destructor.
   ~NDiDrivers() override;
 
   DWORD Count() const { return count; }
@@ -44,6 +47,9 @@ public:
   // The driver at an index, or null past the last one. Throws SetupApiException on any other
   // failure.
   NRefPtr<NDiDriver> Driver(DWORD index);
+  // Every driver of the list in order, through Driver(); the range holds a counted reference to
+  // the list.
+  NDiEnumeration<NRefPtr<NDiDriver>> Drivers();
   // The install parameters of the list's device (also for the device's own class list), or of
   // the set for a list without device.
   NRefPtr<NDiDeviceInstallParams> DeviceInstallParams();
@@ -68,9 +74,10 @@ public:
   bool ClearSelection();
 
 private:
-  // Takes the references and counts the drivers of the platform list Build had built. When
-  // counting fails, the list has no owner: it is destroyed, and SetupApiException is thrown.
-  NDiDrivers(NDiDevices* set, NDiDevice* device, DWORD driverType);
+  // Takes the references and the platform list Build had built, and counts its drivers. When
+  // counting fails, the list is destroyed with the half-made object, and SetupApiException is
+  // thrown.
+  NDiDrivers(NDiDevices* set, NDiDevice* device, DWORD driverType, NDriverInfoListHandle built);
   // Whether this object owns the platform list of the device element (null: the set) and type.
   bool Owns(const SP_DEVINFO_DATA* element, DWORD type) const;
 
@@ -78,6 +85,8 @@ private:
   NRefPtr<NDiDevices> devices;
   DWORD driverType;
   DWORD count = 0;
+  // Last, so that it is destroyed first: the platform list goes before the references it needs.
+  NDriverInfoListHandle list;
 };
 
 } // namespace Native

@@ -81,7 +81,7 @@ bool NDiInterface::Remove() {
 }
 
 NDiInterfaceDetail::NDiInterfaceDetail(const NDiInterface& source) {
-  SetupApiTable& api = SetupApi();
+  const SetupApiTable& api = SetupApi();
   const HDEVINFO set = source.Owner()->Handle();
   alignas(8) SP_DEVICE_INTERFACE_DATA data = *source.Data();
   DWORD required = 0;

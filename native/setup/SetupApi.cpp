@@ -3,50 +3,45 @@
 namespace Tavrin {
 namespace Native {
 
-SetupApiTable RealSetupApi() {
+SetupApiTable SetupApiTable::Real() {
   SetupApiTable table;
-  table.SetupDiGetClassDevsW = &::SetupDiGetClassDevsW;
-  table.SetupDiCreateDeviceInfoList = &::SetupDiCreateDeviceInfoList;
-  table.SetupDiDestroyDeviceInfoList = &::SetupDiDestroyDeviceInfoList;
-  table.SetupDiGetDeviceInfoListClass = &::SetupDiGetDeviceInfoListClass;
+  TAVRIN_REAL_CALL(table, SetupDiGetClassDevsW);
+  TAVRIN_REAL_CALL(table, SetupDiCreateDeviceInfoList);
+  TAVRIN_REAL_CALL(table, SetupDiDestroyDeviceInfoList);
+  TAVRIN_REAL_CALL(table, SetupDiGetDeviceInfoListClass);
 
-  table.SetupDiEnumDeviceInfo = &::SetupDiEnumDeviceInfo;
-  table.SetupDiGetSelectedDevice = &::SetupDiGetSelectedDevice;
-  table.SetupDiOpenDeviceInfoW = &::SetupDiOpenDeviceInfoW;
-  table.SetupDiCreateDeviceInfoW = &::SetupDiCreateDeviceInfoW;
-  table.SetupDiDeleteDeviceInfo = &::SetupDiDeleteDeviceInfo;
-  table.SetupDiGetDeviceInstanceIdW = &::SetupDiGetDeviceInstanceIdW;
-  table.SetupDiOpenDevRegKey = &::SetupDiOpenDevRegKey;
-  table.SetupDiGetDeviceRegistryPropertyW = &::SetupDiGetDeviceRegistryPropertyW;
-  table.SetupDiSetDeviceRegistryPropertyW = &::SetupDiSetDeviceRegistryPropertyW;
+  TAVRIN_REAL_CALL(table, SetupDiEnumDeviceInfo);
+  TAVRIN_REAL_CALL(table, SetupDiGetSelectedDevice);
+  TAVRIN_REAL_CALL(table, SetupDiOpenDeviceInfoW);
+  TAVRIN_REAL_CALL(table, SetupDiCreateDeviceInfoW);
+  TAVRIN_REAL_CALL(table, SetupDiDeleteDeviceInfo);
+  TAVRIN_REAL_CALL(table, SetupDiGetDeviceInstanceIdW);
+  TAVRIN_REAL_CALL(table, SetupDiOpenDevRegKey);
+  TAVRIN_REAL_CALL(table, SetupDiGetDeviceRegistryPropertyW);
+  TAVRIN_REAL_CALL(table, SetupDiSetDeviceRegistryPropertyW);
 
-  table.SetupDiEnumDeviceInterfaces = &::SetupDiEnumDeviceInterfaces;
-  table.SetupDiOpenDeviceInterfaceW = &::SetupDiOpenDeviceInterfaceW;
-  table.SetupDiGetDeviceInterfaceDetailW = &::SetupDiGetDeviceInterfaceDetailW;
-  table.SetupDiGetDeviceInterfaceAlias = &::SetupDiGetDeviceInterfaceAlias;
-  table.SetupDiDeleteDeviceInterfaceData = &::SetupDiDeleteDeviceInterfaceData;
+  TAVRIN_REAL_CALL(table, SetupDiEnumDeviceInterfaces);
+  TAVRIN_REAL_CALL(table, SetupDiOpenDeviceInterfaceW);
+  TAVRIN_REAL_CALL(table, SetupDiGetDeviceInterfaceDetailW);
+  TAVRIN_REAL_CALL(table, SetupDiGetDeviceInterfaceAlias);
+  TAVRIN_REAL_CALL(table, SetupDiDeleteDeviceInterfaceData);
 
-  table.SetupDiSetClassInstallParamsW = &::SetupDiSetClassInstallParamsW;
-  table.SetupDiCallClassInstaller = &::SetupDiCallClassInstaller;
-  table.SetupDiGetDeviceInstallParamsW = &::SetupDiGetDeviceInstallParamsW;
-  table.SetupDiSetDeviceInstallParamsW = &::SetupDiSetDeviceInstallParamsW;
+  TAVRIN_REAL_CALL(table, SetupDiSetClassInstallParamsW);
+  TAVRIN_REAL_CALL(table, SetupDiCallClassInstaller);
+  TAVRIN_REAL_CALL(table, SetupDiGetDeviceInstallParamsW);
+  TAVRIN_REAL_CALL(table, SetupDiSetDeviceInstallParamsW);
 
-  table.SetupDiBuildDriverInfoList = &::SetupDiBuildDriverInfoList;
-  table.SetupDiDestroyDriverInfoList = &::SetupDiDestroyDriverInfoList;
-  table.SetupDiEnumDriverInfoW = &::SetupDiEnumDriverInfoW;
-  table.SetupDiGetDriverInfoDetailW = &::SetupDiGetDriverInfoDetailW;
-  table.SetupDiGetSelectedDriverW = &::SetupDiGetSelectedDriverW;
-  table.SetupDiSetSelectedDriverW = &::SetupDiSetSelectedDriverW;
-  table.SetupDiSelectDevice = &::SetupDiSelectDevice;
-  table.SetupDiInstallDevice = &::SetupDiInstallDevice;
-  table.SetupDiGetDriverInstallParamsW = &::SetupDiGetDriverInstallParamsW;
-  table.SetupDiSetDriverInstallParamsW = &::SetupDiSetDriverInstallParamsW;
-  table.SetupDiOpenClassRegKey = &::SetupDiOpenClassRegKey;
-  return table;
-}
-
-SetupApiTable& SetupApi() {
-  static SetupApiTable table = RealSetupApi();
+  TAVRIN_REAL_CALL(table, SetupDiBuildDriverInfoList);
+  TAVRIN_REAL_CALL(table, SetupDiDestroyDriverInfoList);
+  TAVRIN_REAL_CALL(table, SetupDiEnumDriverInfoW);
+  TAVRIN_REAL_CALL(table, SetupDiGetDriverInfoDetailW);
+  TAVRIN_REAL_CALL(table, SetupDiGetSelectedDriverW);
+  TAVRIN_REAL_CALL(table, SetupDiSetSelectedDriverW);
+  TAVRIN_REAL_CALL(table, SetupDiSelectDevice);
+  TAVRIN_REAL_CALL(table, SetupDiInstallDevice);
+  TAVRIN_REAL_CALL(table, SetupDiGetDriverInstallParamsW);
+  TAVRIN_REAL_CALL(table, SetupDiSetDriverInstallParamsW);
+  TAVRIN_REAL_CALL(table, SetupDiOpenClassRegKey);
   return table;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // The Setup API calls of the device-setup wrappers, as one table of function pointers. The table
-// starts out holding the real imports; a test may replace single entries with scripted answers
-// for calls the platform under test does not implement, while every other entry stays real.
+// holds the real imports; a test may replace single entries with scripted answers (for calls the
+// platform under test does not implement) with a ScopedCallOverride<SetupApiTable>, while every
+// other entry stays real.
 //
-// Every Setup API call of native/setup goes through SetupApi(). To add a call, add a member named
-// after the platform function and its real address in RealSetupApi().
+// Every Setup API call of native/setup goes through SetupApi(). To add a call, add an entry named
+// after the platform function and assign it by name in SetupApiTable::Real().
+
+#include "native/core/CallTable.h"
 
 #include <windows.h>
 
@@ -14,56 +17,55 @@ namespace Tavrin {
 namespace Native {
 
 struct SetupApiTable {
+  // The real imports.
+  static SetupApiTable Real();
+
   // Device information sets.
-  decltype(&::SetupDiGetClassDevsW) SetupDiGetClassDevsW;
-  decltype(&::SetupDiCreateDeviceInfoList) SetupDiCreateDeviceInfoList;
-  decltype(&::SetupDiDestroyDeviceInfoList) SetupDiDestroyDeviceInfoList;
-  decltype(&::SetupDiGetDeviceInfoListClass) SetupDiGetDeviceInfoListClass;
+  decltype(&::SetupDiGetClassDevsW) SetupDiGetClassDevsW = nullptr;
+  decltype(&::SetupDiCreateDeviceInfoList) SetupDiCreateDeviceInfoList = nullptr;
+  decltype(&::SetupDiDestroyDeviceInfoList) SetupDiDestroyDeviceInfoList = nullptr;
+  decltype(&::SetupDiGetDeviceInfoListClass) SetupDiGetDeviceInfoListClass = nullptr;
 
   // Devices of a set.
-  decltype(&::SetupDiEnumDeviceInfo) SetupDiEnumDeviceInfo;
-  decltype(&::SetupDiGetSelectedDevice) SetupDiGetSelectedDevice;
-  decltype(&::SetupDiOpenDeviceInfoW) SetupDiOpenDeviceInfoW;
-  decltype(&::SetupDiCreateDeviceInfoW) SetupDiCreateDeviceInfoW;
-  decltype(&::SetupDiDeleteDeviceInfo) SetupDiDeleteDeviceInfo;
-  decltype(&::SetupDiGetDeviceInstanceIdW) SetupDiGetDeviceInstanceIdW;
-  decltype(&::SetupDiOpenDevRegKey) SetupDiOpenDevRegKey;
-  decltype(&::SetupDiGetDeviceRegistryPropertyW) SetupDiGetDeviceRegistryPropertyW;
-  decltype(&::SetupDiSetDeviceRegistryPropertyW) SetupDiSetDeviceRegistryPropertyW;
+  decltype(&::SetupDiEnumDeviceInfo) SetupDiEnumDeviceInfo = nullptr;
+  decltype(&::SetupDiGetSelectedDevice) SetupDiGetSelectedDevice = nullptr;
+  decltype(&::SetupDiOpenDeviceInfoW) SetupDiOpenDeviceInfoW = nullptr;
+  decltype(&::SetupDiCreateDeviceInfoW) SetupDiCreateDeviceInfoW = nullptr;
+  decltype(&::SetupDiDeleteDeviceInfo) SetupDiDeleteDeviceInfo = nullptr;
+  decltype(&::SetupDiGetDeviceInstanceIdW) SetupDiGetDeviceInstanceIdW = nullptr;
+  decltype(&::SetupDiOpenDevRegKey) SetupDiOpenDevRegKey = nullptr;
+  decltype(&::SetupDiGetDeviceRegistryPropertyW) SetupDiGetDeviceRegistryPropertyW = nullptr;
+  decltype(&::SetupDiSetDeviceRegistryPropertyW) SetupDiSetDeviceRegistryPropertyW = nullptr;
 
   // Device interfaces.
-  decltype(&::SetupDiEnumDeviceInterfaces) SetupDiEnumDeviceInterfaces;
-  decltype(&::SetupDiOpenDeviceInterfaceW) SetupDiOpenDeviceInterfaceW;
-  decltype(&::SetupDiGetDeviceInterfaceDetailW) SetupDiGetDeviceInterfaceDetailW;
-  decltype(&::SetupDiGetDeviceInterfaceAlias) SetupDiGetDeviceInterfaceAlias;
-  decltype(&::SetupDiDeleteDeviceInterfaceData) SetupDiDeleteDeviceInterfaceData;
+  decltype(&::SetupDiEnumDeviceInterfaces) SetupDiEnumDeviceInterfaces = nullptr;
+  decltype(&::SetupDiOpenDeviceInterfaceW) SetupDiOpenDeviceInterfaceW = nullptr;
+  decltype(&::SetupDiGetDeviceInterfaceDetailW) SetupDiGetDeviceInterfaceDetailW = nullptr;
+  decltype(&::SetupDiGetDeviceInterfaceAlias) SetupDiGetDeviceInterfaceAlias = nullptr;
+  decltype(&::SetupDiDeleteDeviceInterfaceData) SetupDiDeleteDeviceInterfaceData = nullptr;
 
   // Class installer and install parameters.
-  decltype(&::SetupDiSetClassInstallParamsW) SetupDiSetClassInstallParamsW;
-  decltype(&::SetupDiCallClassInstaller) SetupDiCallClassInstaller;
-  decltype(&::SetupDiGetDeviceInstallParamsW) SetupDiGetDeviceInstallParamsW;
-  decltype(&::SetupDiSetDeviceInstallParamsW) SetupDiSetDeviceInstallParamsW;
+  decltype(&::SetupDiSetClassInstallParamsW) SetupDiSetClassInstallParamsW = nullptr;
+  decltype(&::SetupDiCallClassInstaller) SetupDiCallClassInstaller = nullptr;
+  decltype(&::SetupDiGetDeviceInstallParamsW) SetupDiGetDeviceInstallParamsW = nullptr;
+  decltype(&::SetupDiSetDeviceInstallParamsW) SetupDiSetDeviceInstallParamsW = nullptr;
 
   // Driver lists.
-  decltype(&::SetupDiBuildDriverInfoList) SetupDiBuildDriverInfoList;
-  decltype(&::SetupDiDestroyDriverInfoList) SetupDiDestroyDriverInfoList;
-  decltype(&::SetupDiEnumDriverInfoW) SetupDiEnumDriverInfoW;
-  decltype(&::SetupDiGetDriverInfoDetailW) SetupDiGetDriverInfoDetailW;
-  decltype(&::SetupDiGetSelectedDriverW) SetupDiGetSelectedDriverW;
-  decltype(&::SetupDiSetSelectedDriverW) SetupDiSetSelectedDriverW;
-  decltype(&::SetupDiSelectDevice) SetupDiSelectDevice;
-  decltype(&::SetupDiInstallDevice) SetupDiInstallDevice;
-  decltype(&::SetupDiGetDriverInstallParamsW) SetupDiGetDriverInstallParamsW;
-  decltype(&::SetupDiSetDriverInstallParamsW) SetupDiSetDriverInstallParamsW;
-  decltype(&::SetupDiOpenClassRegKey) SetupDiOpenClassRegKey;
+  decltype(&::SetupDiBuildDriverInfoList) SetupDiBuildDriverInfoList = nullptr;
+  decltype(&::SetupDiDestroyDriverInfoList) SetupDiDestroyDriverInfoList = nullptr;
+  decltype(&::SetupDiEnumDriverInfoW) SetupDiEnumDriverInfoW = nullptr;
+  decltype(&::SetupDiGetDriverInfoDetailW) SetupDiGetDriverInfoDetailW = nullptr;
+  decltype(&::SetupDiGetSelectedDriverW) SetupDiGetSelectedDriverW = nullptr;
+  decltype(&::SetupDiSetSelectedDriverW) SetupDiSetSelectedDriverW = nullptr;
+  decltype(&::SetupDiSelectDevice) SetupDiSelectDevice = nullptr;
+  decltype(&::SetupDiInstallDevice) SetupDiInstallDevice = nullptr;
+  decltype(&::SetupDiGetDriverInstallParamsW) SetupDiGetDriverInstallParamsW = nullptr;
+  decltype(&::SetupDiSetDriverInstallParamsW) SetupDiSetDriverInstallParamsW = nullptr;
+  decltype(&::SetupDiOpenClassRegKey) SetupDiOpenClassRegKey = nullptr;
 };
 
-// A table of the real imports.
-SetupApiTable RealSetupApi();
-
-// The table every wrapper calls through; it holds the real imports until a caller replaces
-// entries. Replacing entries is meant for tests, on one thread, while no wrapper call runs.
-SetupApiTable& SetupApi();
+// The table every wrapper calls through; read-only.
+inline const SetupApiTable& SetupApi() { return CallTable<SetupApiTable>::Calls(); }
 
 } // namespace Native
 } // namespace Tavrin

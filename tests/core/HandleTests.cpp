@@ -1,4 +1,5 @@
 #include "native/core/NUniqueHandle.h"
+#include "native/setup/SetupApiHandles.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

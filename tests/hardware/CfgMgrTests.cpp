@@ -1,20 +1,50 @@
+#include "native/hardware/ConfigManager.h"
 #include "native/hardware/NCfgMgr.h"
 
+#include "tests/support/ExportedEntries.h"
 #include "tests/support/FakeDeviceTree.h"
 #include "tests/support/TestDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+using Tavrin::Native::ConfigManager;
+using Tavrin::Native::ConfigManagerTable;
 using Tavrin::Native::NCfgMgr;
 using Tavrin::Native::NRegistryKey;
 using Tavrin::Native::NRegistryValue;
+using TestSupport::EntriesNotExportedUnderTheirNames;
 using TestSupport::FakeDeviceTree;
+using TestSupport::NamedEntry;
 
 namespace {
+
+// Every entry of the table, with its name.
+std::vector<NamedEntry> Entries(const ConfigManagerTable& table) {
+  return {
+      TAVRIN_NAMED_ENTRY(table, CM_Locate_DevNodeW),
+      TAVRIN_NAMED_ENTRY(table, CM_Create_DevNodeW),
+      TAVRIN_NAMED_ENTRY(table, CM_Get_Parent),
+      TAVRIN_NAMED_ENTRY(table, CM_Get_Child),
+      TAVRIN_NAMED_ENTRY(table, CM_Get_Sibling),
+      TAVRIN_NAMED_ENTRY(table, CM_Reenumerate_DevNode),
+      TAVRIN_NAMED_ENTRY(table, CM_Remove_SubTree),
+      TAVRIN_NAMED_ENTRY(table, CM_Move_DevNode),
+      TAVRIN_NAMED_ENTRY(table, CM_Query_Remove_SubTree),
+      TAVRIN_NAMED_ENTRY(table, CM_Get_Device_ID_Size),
+      TAVRIN_NAMED_ENTRY(table, CM_Get_Device_IDW),
+      TAVRIN_NAMED_ENTRY(table, CM_Get_DevNode_Status),
+      TAVRIN_NAMED_ENTRY(table, CM_Get_DevNode_Registry_PropertyW),
+      TAVRIN_NAMED_ENTRY(table, CM_Set_DevNode_Registry_PropertyW),
+      TAVRIN_NAMED_ENTRY(table, CM_Open_DevNode_Key),
+      TAVRIN_NAMED_ENTRY(table, CM_Open_Class_KeyW),
+  };
+}
 
 constexpr DEVINST Root = FakeDeviceTree::RootHandle;
 // root
@@ -49,6 +79,29 @@ protected:
 };
 
 } // namespace
+
+// Parent, child and sibling share one type, as do the removals and re-enumeration: two of them
+// swapped in the real table would compile, and no test of the scripted tree could tell (Wine has no
+// tree). Every real entry must be the function that SETUPAPI.dll exports under its name.
+TEST(ConfigManagerTable, EveryRealEntryIsThePlatformFunctionOfItsName) {
+  const ConfigManagerTable real = ConfigManagerTable::Real();
+  const std::vector<NamedEntry> entries = Entries(real);
+  EXPECT_EQ(entries.size() * sizeof(NamedEntry::Address), sizeof(ConfigManagerTable))
+      << "an entry is not listed here";
+  EXPECT_EQ(EntriesNotExportedUnderTheirNames(entries), std::vector<std::string>());
+  // Without an override, the table in use is the real one.
+  EXPECT_EQ(std::memcmp(&ConfigManager(), &real, sizeof real), 0);
+}
+
+TEST(ConfigManagerTable, SwappedEntriesAreCaught) {
+  ConfigManagerTable swapped = ConfigManagerTable::Real();
+  std::swap(swapped.CM_Get_Parent, swapped.CM_Get_Child);
+  std::swap(swapped.CM_Remove_SubTree, swapped.CM_Query_Remove_SubTree);
+  swapped.CM_Get_Sibling = nullptr;
+  EXPECT_EQ(EntriesNotExportedUnderTheirNames(Entries(swapped)),
+            (std::vector<std::string>{"CM_Get_Parent", "CM_Get_Child", "CM_Get_Sibling", "CM_Remove_SubTree",
+                                      "CM_Query_Remove_SubTree"}));
+}
 
 TEST(NCfgMgr, OneObjectThatRecordsEveryResult) {
   NCfgMgr& cm = NCfgMgr::Instance();

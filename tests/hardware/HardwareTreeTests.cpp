@@ -1,5 +1,6 @@
 #include "native/hardware/NCfgMgr.h"
 #include "native/hardware/NHardwareTree.h"
+#include "native/hardware/NTreeWalk.h"
 #include "native/hardware/SetupClassGuids.h"
 
 #include "tests/support/FakeDeviceTree.h"
@@ -15,6 +16,7 @@
 using Tavrin::Native::NCfgMgr;
 using Tavrin::Native::NHardwareTree;
 using Tavrin::Native::NRegistryKey;
+using Tavrin::Native::NTreeWalk;
 using Tavrin::Native::tree_node;
 using Node = NHardwareTree::Node;
 using TestSupport::FakeDeviceTree;
@@ -46,6 +48,19 @@ constexpr DEVINST Root = FakeDeviceTree::RootHandle;
 // +- 0x150 ROOT\LEGACY\0000 (no class)
 constexpr DEVINST Hal = 0x300, UsbHost = 0x210, Hub = 0x120, Disk1 = 0x400, Disk2 = 0x410, Ide = 0x220,
                   Disk0 = 0x405, CdRom = 0x130, NoClass = 0x205, NoClassChild = 0x500, Legacy = 0x150;
+
+// The handles a walk from start visits, skipping the children of the nodes in skipped.
+std::vector<DEVINST> Walked(const Node& start, const std::vector<DEVINST>& skipped = {}) {
+  std::vector<DEVINST> visited;
+  for (NTreeWalk<Node> walk(start); !walk.AtEnd(); walk.Next()) {
+    visited.push_back(walk.Current().devInst);
+    for (DEVINST skip : skipped) {
+      if (walk.Current().devInst == skip)
+        walk.SkipChildren();
+    }
+  }
+  return visited;
+}
 
 class HardwareTree : public ::testing::Test {
 protected:
@@ -299,6 +314,51 @@ TEST_F(HardwareTree, StaleHandleGivesNullNodesAndEmptyAnswers) {
     EXPECT_EQ(node.root(), Node(Root)) << gone;
   }
   EXPECT_EQ(Node(Hal).first_child(), Node(Ide));
+}
+
+TEST(TreeWalk, AnyTreeNodeDepthFirst) {
+  std::vector<int> visited;
+  for (NTreeWalk<ArrayNode> walk(ArrayNode(0)); !walk.AtEnd(); walk.Next())
+    visited.push_back(walk.Current().index);
+  EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_TRUE(NTreeWalk<ArrayNode>(ArrayNode(ArrayNode::None)).AtEnd());
+}
+
+TEST_F(HardwareTree, TheWalkVisitsTheSubtreeDepthFirstAndSkipsWhereAsked) {
+  const struct {
+    const char* what;
+    Node start;
+    std::vector<DEVINST> skipped;
+    std::vector<DEVINST> expected;
+  } cases[] = {
+      {"the whole tree",
+       Node(Root),
+       {},
+       {Root, Hal, UsbHost, Hub, Disk1, Disk2, Ide, Disk0, CdRom, NoClass, NoClassChild, Legacy}},
+      {"skipping two branches",
+       Node(Root),
+       {UsbHost, NoClass},
+       {Root, Hal, UsbHost, Ide, Disk0, CdRom, NoClass, Legacy}},
+      {"skipping a leaf's children changes nothing", Node(Ide), {Disk0}, {Ide, Disk0, CdRom}},
+      {"a subtree, not its start's siblings", Node(UsbHost), {}, {UsbHost, Hub, Disk1, Disk2}},
+      {"skipping the start's children", Node(Hal), {Hal}, {Hal}},
+      {"a leaf", Node(Legacy), {}, {Legacy}},
+      {"no node", Node(), {}, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Walked(c.start, c.skipped), c.expected) << c.what;
+}
+
+TEST_F(HardwareTree, TheWalkAsksNoMoreThanItVisits) {
+  // Skipping the start's children asks for no relative at all.
+  EXPECT_EQ(Walked(Node(Hal), {Hal}), std::vector<DEVINST>{Hal});
+  EXPECT_EQ(tree.Calls("GetChild") + tree.Calls("GetSibling") + tree.Calls("GetParent"), 0);
+  // A subtree: one child step per node visited and one sibling step per node below the start;
+  // never a parent, nor a sibling of the start.
+  EXPECT_EQ(Walked(Node(UsbHost)).size(), 4u);
+  EXPECT_EQ(tree.Calls("GetChild"), 4);
+  EXPECT_EQ(tree.Calls("GetSibling"), 3);
+  EXPECT_EQ(tree.Calls("GetParent"), 0);
 }
 
 TEST_F(HardwareTree, CollectGathersTheClassWithoutDescendingBelowAMatch) {

@@ -1,8 +1,9 @@
 // Display layouts that Wine cannot show, behind a scripted display-call table.
 #include "RecordingDeviceManager.h"
 
+#include "native/core/CallTable.h"
 #include "provider/DataProvider.h"
-#include "provider/DisplayFunctions.h"
+#include "provider/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -65,12 +66,11 @@ BOOL WINAPI FakeEnumDisplaySettingsEx(LPCWSTR device, DWORD mode, DEVMODEW* sett
 class FakeDisplay : public ::testing::Test {
 protected:
   void SetUp() override {
-    saved = Display();
-    Display() = {FakeEnumDisplayDevices, FakeEnumDisplaySettingsEx};
+    display.Table().EnumDisplayDevicesW = FakeEnumDisplayDevices;
+    display.Table().EnumDisplaySettingsExW = FakeEnumDisplaySettingsEx;
     adapters.clear();
     settingsAsked.clear();
   }
-  void TearDown() override { Display() = saved; }
 
   // Each monitor's six numbers, then the mask of its readings.
   std::vector<std::vector<uint32_t>> Collect() {
@@ -87,7 +87,7 @@ protected:
     return values;
   }
 
-  DisplayFunctions saved{};
+  Tavrin::Native::ScopedCallOverride<DisplayTable> display;
 };
 
 constexpr DWORD Attached = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP;

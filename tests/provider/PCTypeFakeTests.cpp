@@ -3,8 +3,9 @@
 // queries.
 #include "RecordingDeviceManager.h"
 
+#include "native/core/CallTable.h"
 #include "native/setup/NDiInterface.h"
-#include "provider/BatteryFunctions.h"
+#include "provider/Batteries.h"
 #include "provider/DataProvider.h"
 #include "tests/support/SetupApiOverride.h"
 #include "tests/support/TestDevice.h"
@@ -151,15 +152,15 @@ private:
 class PCTypeWithBatteryAnswers : public ::testing::Test {
 protected:
   void SetUp() override {
-    saved = Batteries();
-    Batteries() = {FakeOpen, FakeIoControl, FakeClose};
+    batteries.Table().CreateFileW = FakeOpen;
+    batteries.Table().DeviceIoControl = FakeIoControl;
+    batteries.Table().CloseHandle = FakeClose;
     scripts.clear();
     opened.clear();
     openHandles = 0;
     protocolErrors.clear();
   }
   void TearDown() override {
-    Batteries() = saved;
     EXPECT_EQ(openHandles, 0) << "every opened battery is closed";
     EXPECT_EQ(protocolErrors, std::vector<std::string>());
   }
@@ -172,7 +173,7 @@ protected:
     return manager.pcTypes.empty() ? L"(none)" : std::wstring(manager.pcTypes[0]->Kind());
   }
 
-  BatteryFunctions saved{};
+  Tavrin::Native::ScopedCallOverride<BatteryTable> batteries;
 };
 
 } // namespace

@@ -288,33 +288,28 @@ struct FakeDeviceTreeCalls {
 FakeDeviceTree::FakeDeviceTree() {
   if (current)
     throw std::logic_error("FakeDeviceTree: one fake at a time");
-  saved = Tavrin::Native::ConfigManagerCalls();
-  Tavrin::Native::ConfigManagerCalls() = {
-      FakeDeviceTreeCalls::LocateDevNode,
-      FakeDeviceTreeCalls::CreateDevNode,
-      FakeDeviceTreeCalls::GetParent,
-      FakeDeviceTreeCalls::GetChild,
-      FakeDeviceTreeCalls::GetSibling,
-      FakeDeviceTreeCalls::ReenumerateDevNode,
-      FakeDeviceTreeCalls::RemoveSubTree,
-      FakeDeviceTreeCalls::MoveDevNode,
-      FakeDeviceTreeCalls::QueryRemoveSubTree,
-      FakeDeviceTreeCalls::GetDeviceIdSize,
-      FakeDeviceTreeCalls::GetDeviceId,
-      FakeDeviceTreeCalls::GetDevNodeStatus,
-      FakeDeviceTreeCalls::GetDevNodeRegistryProperty,
-      FakeDeviceTreeCalls::SetDevNodeRegistryProperty,
-      FakeDeviceTreeCalls::OpenDevNodeKey,
-      FakeDeviceTreeCalls::OpenClassKey,
-  };
+  Tavrin::Native::ConfigManagerTable& table = calls.Table();
+  table.CM_Locate_DevNodeW = FakeDeviceTreeCalls::LocateDevNode;
+  table.CM_Create_DevNodeW = FakeDeviceTreeCalls::CreateDevNode;
+  table.CM_Get_Parent = FakeDeviceTreeCalls::GetParent;
+  table.CM_Get_Child = FakeDeviceTreeCalls::GetChild;
+  table.CM_Get_Sibling = FakeDeviceTreeCalls::GetSibling;
+  table.CM_Reenumerate_DevNode = FakeDeviceTreeCalls::ReenumerateDevNode;
+  table.CM_Remove_SubTree = FakeDeviceTreeCalls::RemoveSubTree;
+  table.CM_Move_DevNode = FakeDeviceTreeCalls::MoveDevNode;
+  table.CM_Query_Remove_SubTree = FakeDeviceTreeCalls::QueryRemoveSubTree;
+  table.CM_Get_Device_ID_Size = FakeDeviceTreeCalls::GetDeviceIdSize;
+  table.CM_Get_Device_IDW = FakeDeviceTreeCalls::GetDeviceId;
+  table.CM_Get_DevNode_Status = FakeDeviceTreeCalls::GetDevNodeStatus;
+  table.CM_Get_DevNode_Registry_PropertyW = FakeDeviceTreeCalls::GetDevNodeRegistryProperty;
+  table.CM_Set_DevNode_Registry_PropertyW = FakeDeviceTreeCalls::SetDevNodeRegistryProperty;
+  table.CM_Open_DevNode_Key = FakeDeviceTreeCalls::OpenDevNodeKey;
+  table.CM_Open_Class_KeyW = FakeDeviceTreeCalls::OpenClassKey;
   current = this;
   devices[RootHandle].instanceId = L"HTREE\\ROOT\\0";
 }
 
-FakeDeviceTree::~FakeDeviceTree() {
-  Tavrin::Native::ConfigManagerCalls() = saved;
-  current = nullptr;
-}
+FakeDeviceTree::~FakeDeviceTree() { current = nullptr; }
 
 DEVINST FakeDeviceTree::Add(DEVINST handle, DEVINST parent, const std::wstring& instanceId,
                             const wchar_t* classText) {
@@ -356,13 +351,13 @@ void FakeDeviceTree::Remove(DEVINST handle) {
 }
 
 int FakeDeviceTree::Calls(const std::string& name) const {
-  auto found = calls.find(name);
-  return found == calls.end() ? 0 : found->second;
+  auto found = counts.find(name);
+  return found == counts.end() ? 0 : found->second;
 }
 
 int FakeDeviceTree::TotalCalls() const {
   int total = 0;
-  for (const auto& entry : calls)
+  for (const auto& entry : counts)
     total += entry.second;
   return total;
 }
@@ -375,7 +370,7 @@ FakeDeviceTree::Device* FakeDeviceTree::Find(DEVINST handle) {
 }
 
 void FakeDeviceTree::Note(const std::string& name, const Arguments& arguments) {
-  ++calls[name];
+  ++counts[name];
   last[name] = arguments;
 }
 

@@ -7,7 +7,7 @@
 // counted, and the arguments of the last call of each kind are kept. Only one fake may be alive
 // at a time.
 
-#include "native/hardware/ConfigManagerCalls.h"
+#include "native/hardware/ConfigManager.h"
 
 #include <functional>
 #include <map>
@@ -56,7 +56,7 @@ public:
 
   // Installs the fake with the root node "HTREE\ROOT\0" alone.
   FakeDeviceTree();
-  // Puts the previous table back.
+  // The table holds the real entries again.
   ~FakeDeviceTree();
   FakeDeviceTree(const FakeDeviceTree&) = delete;
   FakeDeviceTree& operator=(const FakeDeviceTree&) = delete;
@@ -91,9 +91,9 @@ private:
   void Note(const std::string& name, const Arguments& arguments);
   void After(const std::string& name);
 
-  Tavrin::Native::ConfigManagerFunctions saved{};
+  Tavrin::Native::ScopedCallOverride<Tavrin::Native::ConfigManagerTable> calls;
   std::map<DEVINST, Device> devices;
-  std::map<std::string, int> calls;
+  std::map<std::string, int> counts;
   std::map<std::string, Arguments> last;
 };
 

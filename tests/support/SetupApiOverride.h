@@ -1,23 +1,12 @@
 #pragma once
-// Replaces entries of the Setup API table for the length of a test and puts the whole table back
-// afterwards. Entries not replaced stay the real calls.
+// Replaces entries of the Setup API table for the length of a test (Table() gives the entries to
+// replace) and puts the table back afterwards. Entries not replaced stay the real calls.
 
+#include "native/core/CallTable.h"
 #include "native/setup/SetupApi.h"
 
 namespace TestSupport {
 
-class SetupApiOverride {
-public:
-  SetupApiOverride() : saved(Tavrin::Native::SetupApi()) {}
-  ~SetupApiOverride() { Tavrin::Native::SetupApi() = saved; }
-  SetupApiOverride(const SetupApiOverride&) = delete;
-  SetupApiOverride& operator=(const SetupApiOverride&) = delete;
-
-  // The table to replace entries in.
-  Tavrin::Native::SetupApiTable& Table() { return Tavrin::Native::SetupApi(); }
-
-private:
-  Tavrin::Native::SetupApiTable saved;
-};
+using SetupApiOverride = Tavrin::Native::ScopedCallOverride<Tavrin::Native::SetupApiTable>;
 
 } // namespace TestSupport
