@@ -1,5 +1,7 @@
+#include "native/facts/Display.h"
 #include "provider/DataProvider.h"
-#include "provider/Display.h"
+
+using Tavrin::Native::Display;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "native/facts/DisplayOutputFacts.h"
 
-#include "native/facts/DisplayApi.h"
+#include "native/facts/Display.h"
 
 #include <cwchar>
 
@@ -27,7 +27,7 @@ DISPLAY_DEVICEW EmptyDisplayDevice() {
 bool ReadSettings(const wchar_t* adapter, DWORD mode, DEVMODEW& settings) {
   settings = DEVMODEW{};
   settings.dmSize = sizeof settings;
-  return DisplayApi().EnumDisplaySettingsExW(adapter, mode, &settings, 0) != FALSE;
+  return Display().EnumDisplaySettingsExW(adapter, mode, &settings, 0) != FALSE;
 }
 
 // The output's current settings, else those kept in the registry, as the provider reads them.
@@ -50,7 +50,7 @@ void ReadPlacement(const wchar_t* adapter, DisplayOutputFacts& output) {
 std::optional<std::wstring> ActiveMonitorInterface(const wchar_t* adapter) {
   for (DWORD index = 0; index < MaxListed; ++index) {
     DISPLAY_DEVICEW monitor = EmptyDisplayDevice();
-    if (!DisplayApi().EnumDisplayDevicesW(adapter, index, &monitor, EDD_GET_DEVICE_INTERFACE_NAME))
+    if (!Display().EnumDisplayDevicesW(adapter, index, &monitor, EDD_GET_DEVICE_INTERFACE_NAME))
       break;
     if ((monitor.StateFlags & DISPLAY_DEVICE_ACTIVE) == 0)
       continue;
@@ -68,7 +68,7 @@ std::vector<DisplayOutputFacts> ReadDisplayOutputs() {
   std::vector<DisplayOutputFacts> outputs;
   for (DWORD index = 0; index < MaxListed; ++index) {
     DISPLAY_DEVICEW adapter = EmptyDisplayDevice();
-    if (!DisplayApi().EnumDisplayDevicesW(nullptr, index, &adapter, 0))
+    if (!Display().EnumDisplayDevicesW(nullptr, index, &adapter, 0))
       break;
     if ((adapter.StateFlags & DISPLAY_DEVICE_MIRRORING_DRIVER) != 0 ||
         (adapter.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) == 0)

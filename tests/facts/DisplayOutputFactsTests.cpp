@@ -1,10 +1,10 @@
 // The desktop's display outputs and their monitors' interface paths: Wine's one output for real,
-// and scripted displays (DisplayApiOverride) for what Wine cannot show: several outputs, a
+// and scripted displays (DisplayOverride) for what Wine cannot show: several outputs, a
 // mirroring driver, an output off the desktop, an adapter with an inactive monitor, settings that
 // cannot be read, and lists that never end.
 #include "native/facts/DisplayOutputFacts.h"
 
-#include "native/facts/DisplayApi.h"
+#include "native/facts/Display.h"
 #include "native/facts/MonitorDeviceFacts.h"
 
 #include <windows.h>
@@ -89,7 +89,7 @@ template <std::size_t Size> void Fill(wchar_t (&field)[Size], const std::wstring
   std::wmemcpy(field, text.c_str(), text.size() < Size ? text.size() : Size);
 }
 
-struct Display {
+struct ScriptedScreen {
   static inline std::vector<ScriptedAdapter> adapters;
   static inline bool endless = false;          // every list goes on for ever
   static inline bool askedWithoutName = false; // a monitor was listed without its interface name
@@ -144,14 +144,14 @@ struct Display {
   }
 };
 
-class ScriptedDisplay : public DisplayApiOverride {
+class ScriptedDisplay : public DisplayOverride {
 public:
   explicit ScriptedDisplay(std::vector<ScriptedAdapter> adapters) {
-    Display::adapters = std::move(adapters);
-    Display::endless = false;
-    Display::askedWithoutName = false;
-    Table().EnumDisplayDevicesW = &Display::EnumDevices;
-    Table().EnumDisplaySettingsExW = &Display::EnumSettings;
+    ScriptedScreen::adapters = std::move(adapters);
+    ScriptedScreen::endless = false;
+    ScriptedScreen::askedWithoutName = false;
+    Table().EnumDisplayDevicesW = &ScriptedScreen::EnumDevices;
+    Table().EnumDisplaySettingsExW = &ScriptedScreen::EnumSettings;
   }
 };
 
@@ -202,7 +202,7 @@ TEST(DisplayOutputFacts, TheOutputsOnTheDesktopWithTheirActiveMonitors) {
       {longName, OnDesktop, {{ActiveMonitor, longPath + L"overflow"}}, std::nullopt, std::nullopt},
   });
   const std::vector<DisplayOutputFacts> outputs = ReadDisplayOutputs();
-  EXPECT_FALSE(Display::askedWithoutName);
+  EXPECT_FALSE(ScriptedScreen::askedWithoutName);
   ASSERT_EQ(outputs.size(), 6u);
 
   const auto expect = [&outputs](std::size_t i, const std::wstring& name, std::optional<long> left,
@@ -227,7 +227,7 @@ TEST(DisplayOutputFacts, TheOutputsOnTheDesktopWithTheirActiveMonitors) {
 // A display whose lists never end is read to a bound, not for ever.
 TEST(DisplayOutputFacts, ListsThatNeverEndStopAtABound) {
   ScriptedDisplay display({});
-  Display::endless = true;
+  ScriptedScreen::endless = true;
   const std::vector<DisplayOutputFacts> outputs = ReadDisplayOutputs();
   EXPECT_EQ(outputs.size(), 256u);
   EXPECT_EQ(outputs.front().monitorInterface, std::nullopt); // no monitor of them was active

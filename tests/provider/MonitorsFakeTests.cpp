@@ -2,8 +2,8 @@
 #include "RecordingDeviceManager.h"
 
 #include "native/core/CallTable.h"
+#include "native/facts/Display.h"
 #include "provider/DataProvider.h"
-#include "provider/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ protected:
     return values;
   }
 
-  Tavrin::Native::ScopedCallOverride<DisplayTable> display;
+  Tavrin::Native::DisplayOverride display;
 };
 
 constexpr DWORD Attached = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP;

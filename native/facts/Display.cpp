@@ -1,4 +1,7 @@
-#include "provider/Display.h"
+#include "native/facts/Display.h"
+
+namespace Tavrin {
+namespace Native {
 
 DisplayTable DisplayTable::Real() {
   DisplayTable table;
@@ -6,3 +9,6 @@ DisplayTable DisplayTable::Real() {
   TAVRIN_REAL_CALL(table, EnumDisplaySettingsExW);
   return table;
 }
+
+} // namespace Native
+} // namespace Tavrin
