@@ -232,7 +232,7 @@ struct SetCounts {
   static inline int built = 0;
   static inline int destroyed = 0;
   static HDEVINFO WINAPI GetClassDevs(const GUID* classGuid, PCWSTR enumerator, HWND parent, DWORD flags) {
-    const HDEVINFO set = RealSetupApi().SetupDiGetClassDevsW(classGuid, enumerator, parent, flags);
+    const HDEVINFO set = SetupApiTable::Real().SetupDiGetClassDevsW(classGuid, enumerator, parent, flags);
     if (set != INVALID_HANDLE_VALUE)
       ++built;
     return set;
@@ -243,7 +243,7 @@ struct SetCounts {
   }
   static BOOL WINAPI Destroy(HDEVINFO set) {
     ++destroyed;
-    return RealSetupApi().SetupDiDestroyDeviceInfoList(set);
+    return SetupApiTable::Real().SetupDiDestroyDeviceInfoList(set);
   }
 };
 
