@@ -18,7 +18,7 @@ void Inventory::Collect(IDataProvider& provider, SectionSet sections, Collection
       continue;
     control.Enter(section);
     try {
-      CollectSection(provider, section);
+      CollectSection(provider, section, control);
     } catch (const OperationCanceledException&) {
       throw;
     } catch (...) {
@@ -31,7 +31,7 @@ void Inventory::Collect(IDataProvider& provider, SectionSet sections, Collection
   }
 }
 
-void Inventory::CollectSection(IDataProvider& provider, Section section) {
+void Inventory::CollectSection(IDataProvider& provider, Section section, CollectionControl& control) {
   switch (section) {
   case Section::Machine:
     machine.reset(provider.CollectMachineInfo());
@@ -44,7 +44,8 @@ void Inventory::CollectSection(IDataProvider& provider, Section section) {
     provider.CollectConnectedDevices(devices);
     break;
   case Section::Applications:
-    provider.CollectApplications(applications);
+    // The fuller list, read beside the provider: it polls once per entry, as the provider does.
+    applications = Tavrin::Native::ReadInstalledApplications([&control] { control.Poll(); });
     break;
   case Section::Recent:
     provider.CollectRecentDocumentsInfo(recentDocuments);

@@ -3,27 +3,29 @@
 // that everything is freed together, also when a collection is cancelled part-way.
 
 #include "host/inventory/Sections.h"
-#include "model/ApplicationInfo.h"
 #include "model/DeviceInfo.h"
 #include "model/DocumentTypeInfo.h"
 #include "model/MachineInfo.h"
 #include "model/Monitor.h"
 
 #include "host/inventory/Failure.h"
+#include "native/facts/InstalledApplications.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CollectionControl;
 class IDataProvider;
 
 class Inventory {
 public:
-  // Asks the provider for each section of the set, in report order, entering and leaving each
-  // through the control. An OperationCanceledException leaves the call; any other failure of a section is
-  // kept in errors and the next section is collected.
+  // Collects each section of the set, in report order, entering and leaving each through the
+  // control: from the provider, but the applications, which are read from the system. An
+  // OperationCanceledException leaves the call; any other failure of a section is kept in errors and the next
+  // section is collected.
   void Collect(IDataProvider& provider, SectionSet sections, CollectionControl& control);
 
   // The documents folder the host set (empty: the user's own). A folder whose search pattern
@@ -40,11 +42,12 @@ public:
   std::wstring osName;
   MonitorCollection monitors;
   DeviceCollection devices; // the devices stay with the device manager
-  ApplicationInfoCollection applications;
+  // The machine's applications, then each user's (native/facts/InstalledApplications.h).
+  std::vector<Tavrin::Native::ApplicationScope> applications;
   DocumentTypeInfoCollection recentDocuments;
   DocumentTypeInfoCollection userDocuments;
 
 private:
-  void CollectSection(IDataProvider& provider, Section section);
+  void CollectSection(IDataProvider& provider, Section section, CollectionControl& control);
   void CheckDocumentsRoot() const;
 };

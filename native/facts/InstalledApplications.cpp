@@ -92,6 +92,8 @@ std::vector<std::pair<std::wstring, SidBytes>> OtherUserHives(const SidBytes& cu
 
 } // namespace
 
+const char* RegistryViewName(RegistryView view) { return view == RegistryView::Bits64 ? "64-bit" : "32-bit"; }
+
 std::vector<ApplicationScope> ReadInstalledApplications(const std::function<void()>& poll) {
   std::vector<ApplicationScope> scopes;
   const bool wow64 = RunsUnderWow64();

@@ -21,6 +21,9 @@ namespace Native {
 // given the system's own view: 64-bit on 64-bit Windows.
 enum class RegistryView { Bits32, Bits64 };
 
+// "32-bit" or "64-bit".
+const char* RegistryViewName(RegistryView view);
+
 struct InstalledApplication {
   // DisplayName, Publisher and DisplayVersion, trimmed at both ends; publisher and version may be
   // empty.

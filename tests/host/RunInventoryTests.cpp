@@ -5,6 +5,7 @@
 #include "host/program/CancelState.h"
 #include "host/program/InventoryRun.h"
 #include "native/core/Exception.h"
+#include "tests/support/RegistryOverride.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@
 namespace {
 
 using Calls = std::vector<std::string>;
+using TestSupport::RegistryOverride;
 
 // Live objects of every data-model class a run makes.
 std::vector<long> LiveObjects() {
@@ -54,6 +56,9 @@ protected:
   }
   RunResult Run() { return RunInventory(provider, options, CancelState::Global()); }
 
+  // The applications section reads the uninstall entries of the registry, not the provider:
+  // those of scratch keys, empty unless a test writes some.
+  TestSupport::RegistryOverride registry;
   FakeProvider provider;
   HostOptions options;
   std::vector<long> before;
@@ -61,16 +66,18 @@ protected:
 
 } // namespace
 
+// The provider is asked for every section but the applications.
 TEST_F(RunInventoryTest, OnlyTheAskedSectionsAreCollectedInReportOrder) {
   const struct {
     SectionSet sections;
     Calls calls;
+    size_t keys;
   } cases[] = {
-      {SectionSet::All(), {"machine", "monitors", "devices", "applications", "recent", "documents"}},
-      {Only({Section::Documents, Section::Machine}), {"machine", "documents"}},
-      {Only({Section::Recent}), {"recent"}},
-      {Only({Section::Devices, Section::Applications, Section::Monitors}),
-       {"monitors", "devices", "applications"}},
+      {SectionSet::All(), {"machine", "monitors", "devices", "recent", "documents"}, 6},
+      {Only({Section::Documents, Section::Machine}), {"machine", "documents"}, 2},
+      {Only({Section::Recent}), {"recent"}, 1},
+      {Only({Section::Devices, Section::Applications, Section::Monitors}), {"monitors", "devices"}, 3},
+      {Only({Section::Applications}), {}, 1},
   };
   for (const auto& c : cases) {
     provider.calls.clear();
@@ -81,7 +88,7 @@ TEST_F(RunInventoryTest, OnlyTheAskedSectionsAreCollectedInReportOrder) {
     EXPECT_EQ(result.exitCode, ExitSuccess);
     EXPECT_EQ(result.err, "");
     const nlohmann::json json = nlohmann::json::parse(result.out);
-    EXPECT_EQ(json.size(), c.calls.size()) << result.out;
+    EXPECT_EQ(json.size(), c.keys) << result.out;
     EXPECT_EQ(provider.callback, nullptr); // the callback is taken back after the run
   }
   EXPECT_EQ(LiveObjects(), before);
@@ -111,14 +118,30 @@ TEST_F(RunInventoryTest, FoldersReachTheDataModelBeforeTheCollectors) {
 }
 
 TEST_F(RunInventoryTest, PollsGoThroughTheCallbackWithoutChangingTheResult) {
-  provider.polls = {{"machine", 5}, {"applications", 30}, {"recent", 3}, {"documents", 500}};
+  provider.polls = {{"machine", 5}, {"recent", 3}, {"documents", 500}};
   int polled = 0;
   provider.beforePoll = [&](const std::string&, int) { ++polled; };
   options.json = true;
   const RunResult result = Run();
   EXPECT_EQ(result.exitCode, ExitSuccess);
-  EXPECT_EQ(polled, 538);
+  EXPECT_EQ(polled, 508);
   EXPECT_EQ(nlohmann::json::parse(result.out)["userDocuments"], nlohmann::json::parse(R"({".txt": 2})"));
+}
+
+// The applications poll the run's cancel state once per uninstall entry, as the provider's
+// collectors poll it through the callback.
+TEST_F(RunInventoryTest, TheApplicationsPollOncePerEntry) {
+  const std::wstring uninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+  for (int i = 0; i < 30; ++i)
+    RegistryOverride::SetString(i < 20 ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
+                                uninstall + std::to_wstring(i), L"DisplayName",
+                                L"App " + std::to_wstring(i % 25));
+  options.sections = Only({Section::Applications});
+  options.json = true;
+  const RunResult result = Run();
+  EXPECT_EQ(result.exitCode, ExitSuccess);
+  EXPECT_EQ(CancelState::Global().Polls(), 30u);
+  EXPECT_EQ(nlohmann::json::parse(result.out)["applications"].size(), 30u); // within each scope, no two alike
 }
 
 TEST_F(RunInventoryTest, CtrlCDuringAWalkCancelsFreesEverythingAndPrintsNothing) {
@@ -140,19 +163,18 @@ TEST_F(RunInventoryTest, CtrlCDuringAWalkCancelsFreesEverythingAndPrintsNothing)
 }
 
 TEST_F(RunInventoryTest, TimeoutCancelsAtAPoll) {
-  provider.polls = {{"applications", 100000}};
+  provider.polls = {{"documents", 100000}};
   provider.beforePoll = [](const std::string&, int) { Sleep(1); };
   options.timeoutSeconds = 0.05;
   const RunResult result = Run();
   EXPECT_EQ(result.exitCode, ExitCancelled);
   EXPECT_EQ(result.out, "");
-  EXPECT_NE(result.err.find("cancelled while collecting installed applications ("), std::string::npos)
-      << result.err;
+  EXPECT_NE(result.err.find("cancelled while collecting user documents ("), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("entries visited): the 0.05 s timeout passed; nothing was printed\n"),
             std::string::npos)
       << result.err;
   EXPECT_LT(CancelState::Global().Polls(), 1000u);
-  EXPECT_EQ(provider.calls, (Calls{"machine", "monitors", "devices", "applications"}));
+  EXPECT_EQ(provider.calls, (Calls{"machine", "monitors", "devices", "recent", "documents"}));
   EXPECT_EQ(LiveObjects(), before);
 }
 
@@ -274,7 +296,8 @@ TEST_F(RunInventoryTest, AFailedSectionLeavesAPartialReport) {
   EXPECT_EQ(LiveObjects(), before);
 }
 
-// When every section fails there is no report: exit code 1 and one line per section.
+// When every section asked for fails there is no report: exit code 1 and one line per section.
+// (The applications, which are not the provider's, fail alone in InventoryTests.)
 TEST_F(RunInventoryTest, EverySectionFailedIsAnError) {
   const struct {
     std::function<void()> fail;
@@ -293,13 +316,14 @@ TEST_F(RunInventoryTest, EverySectionFailedIsAnError) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
     provider.onCollect = [&](const std::string&) { c.fail(); };
-    options.sections = SectionSet::All();
+    options.sections =
+        Only({Section::Machine, Section::Monitors, Section::Devices, Section::Recent, Section::Documents});
     const RunResult result = Run();
     EXPECT_EQ(result.exitCode, ExitFailure);
     EXPECT_EQ(result.out, "");
     std::string expected;
-    for (const char* section : {"machine information", "monitors", "connected devices",
-                                "installed applications", "recent documents", "user documents"})
+    for (const char* section :
+         {"machine information", "monitors", "connected devices", "recent documents", "user documents"})
       expected += "inventory: error: " + std::string(section) + ": " + c.err + "\n";
     EXPECT_EQ(result.err, expected);
 
