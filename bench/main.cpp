@@ -2,18 +2,20 @@
 // sizes, and checks that both find the same inventory. Exits 1 when they disagree.
 //
 //   bench.exe [--quick] [--files N] [--folders N] [--entries N] [--shortcuts N] [--runs N]
-//             [--scales A,B,...] [--only documents,applications,recent,machine,collection,startup]
+//             [--scales A,B,...]
+//             [--only documents,applications,fuller-applications,recent,machine,collection,startup]
 //
-// The default size is 100 000 files in 5 000 folders, 10 000 uninstall entries (half in each
-// hive) and 2 000 shortcuts, measured at a tenth, once and three times that size; --quick is a
-// small run with one pass each. Each size runs in a process of its own, so that the peak memory
-// printed for it is its own.
+// The default size is 100 000 files in 5 000 folders, 10 000 uninstall entries (half in the
+// machine's hive, a quarter in the current user's, a quarter in another user's) and 2 000 shortcuts, measured
+// at a tenth, once and three times that size; --quick is a small run with one pass each. Each size runs in a
+// process of its own, so that the peak memory printed for it is its own.
 #include "Fixtures.h"
 #include "RawCollectors.h"
 
 #include "model/NullDeviceManager.h"
 #include "model/QevConfiguration.h"
 #include "native/core/NUniqueHandle.h"
+#include "native/facts/InstalledApplications.h"
 #include "provider/DataProvider.h"
 
 #include <windows.h>
@@ -180,6 +182,23 @@ Measured MeasureSize(const Sizes& sizes) {
                              }}));
     // The raw count keeps duplicates; the provider drops them, so it lists fewer but never more.
     Check(listed > 0 && listed <= rawListed, "application counts");
+  }
+  if (sizes.Wants(L"fuller-applications")) {
+    // The host's applications: the machine's and every user's, with dates, locations and sizes.
+    UninstallRegistry registry(sizes.entries);
+    std::vector<Tavrin::Native::ApplicationScope> scopes;
+    int rawListed = 0;
+    Record(measured, "fuller-applications",
+           Time(sizes.runs, {[&] { scopes = Tavrin::Native::ReadInstalledApplications([] {}); },
+                             [&] { rawListed = RawFullerApplications(); }}));
+    size_t listed = 0;
+    bool otherUserRead = false;
+    for (const Tavrin::Native::ApplicationScope& scope : scopes) {
+      listed += scope.applications.size();
+      otherUserRead |= scope.userSid == registry.OtherUser() && !scope.applications.empty();
+    }
+    Check(otherUserRead && listed > 0 && listed <= static_cast<size_t>(rawListed),
+          "fuller application counts");
   }
   if (sizes.Wants(L"recent")) {
     ShortcutFolder folder(sizes.shortcuts);
@@ -378,6 +397,9 @@ struct RowKind {
 const RowKind Kinds[] = {
     {"documents", "user documents", {"FindFirstFileW", "FindFirstFileExW, basic, large fetch"}},
     {"applications", "applications", {"RegEnumKeyExW, RegOpenKeyExW, RegQueryValueExW"}},
+    {"fuller-applications",
+     "fuller applications",
+     {"the same, with date, location and size, of both views and every user hive"}},
     {"recent", "recent documents", {"a new shell link object per shortcut"}},
     {"machine", "machine information", {"the same system calls"}},
     {"collection", "collection fill", {"a vector and a hash index of the same items"}},
