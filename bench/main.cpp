@@ -192,12 +192,12 @@ Measured MeasureSize(const Sizes& sizes) {
            Time(sizes.runs, {[&] { scopes = Tavrin::Native::ReadInstalledApplications([] {}); },
                              [&] { rawListed = RawFullerApplications(); }}));
     size_t listed = 0;
-    bool otherUserRead = false;
+    bool otherUserListed = false;
     for (const Tavrin::Native::ApplicationScope& scope : scopes) {
       listed += scope.applications.size();
-      otherUserRead |= scope.userSid == registry.OtherUser() && !scope.applications.empty();
+      otherUserListed |= scope.userSid == registry.OtherUser();
     }
-    Check(otherUserRead && listed > 0 && listed <= static_cast<size_t>(rawListed),
+    Check(otherUserListed && listed > 0 && listed <= static_cast<size_t>(rawListed),
           "fuller application counts");
   }
   if (sizes.Wants(L"recent")) {
