@@ -10,8 +10,9 @@
 # its name is the headers' switch for that). A dllimport call goes through the import slot
 # alone, and GNU ld leaves out the code of an import member whose own symbol nobody calls; in a
 # delay-import library that code is the thunk that loads the DLL, and the slot starts out
-# pointing at it. A plain call names the thunk, so it is kept.
-set(TAVRIN_DELAY_LOADED user32:_USER32_ ole32:_OLE32_ shell32:_SHELL32_ shlwapi:_SHLWAPI_)
+# pointing at it. A plain call names the thunk, so it is kept. winhttp.h declares its functions
+# without dllimport already, so winhttp has no switch.
+set(TAVRIN_DELAY_LOADED user32:_USER32_ ole32:_OLE32_ shell32:_SHELL32_ shlwapi:_SHLWAPI_ winhttp:)
 
 find_program(TAVRIN_NM NAMES ${CMAKE_NM} i686-w64-mingw32-nm REQUIRED)
 find_program(TAVRIN_DLLTOOL NAMES ${CMAKE_DLLTOOL} i686-w64-mingw32-dlltool REQUIRED)
@@ -39,5 +40,5 @@ foreach(entry IN LISTS TAVRIN_DELAY_LOADED)
   endif()
   add_library(Delay::${name} STATIC IMPORTED GLOBAL)
   set_target_properties(Delay::${name} PROPERTIES IMPORTED_LOCATION ${library}
-                                                  INTERFACE_COMPILE_DEFINITIONS ${plain_declarations})
+                                                  INTERFACE_COMPILE_DEFINITIONS "${plain_declarations}")
 endforeach()

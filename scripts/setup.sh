@@ -4,7 +4,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 packages=(cmake ninja-build googletest wine wine32:i386 wine64 g++-mingw-w64-i686-posix
-          nlohmann-json3-dev libcli11-dev)
+          nlohmann-json3-dev libcli11-dev libz-mingw-w64-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

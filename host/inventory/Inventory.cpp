@@ -1,8 +1,10 @@
 #include "host/inventory/Inventory.h"
 
 #include "host/inventory/CollectionControl.h"
+#include "host/inventory/MonitorInstanceIds.h"
 #include "model/QevConfiguration.h"
 #include "native/core/Exception.h"
+#include "native/facts/DisplayOutputFacts.h"
 #include "native/facts/OSProductFacts.h"
 #include "native/system/NPath.h"
 #include "provider/IDataProvider.h"
@@ -38,7 +40,7 @@ void Inventory::CollectSection(IDataProvider& provider, Section section, Collect
     osName = Tavrin::Native::ReadOSProductName();
     break;
   case Section::Monitors:
-    provider.CollectMonitorsInfo(monitors);
+    CollectMonitors(provider, control);
     break;
   case Section::Devices:
     provider.CollectConnectedDevices(devices);
@@ -55,6 +57,22 @@ void Inventory::CollectSection(IDataProvider& provider, Section section, Collect
     provider.CollectUserDocumentsInfo(userDocuments);
     break;
   }
+}
+
+const std::wstring* Inventory::MonitorInstanceId(int position) const {
+  if (position < 0 || static_cast<size_t>(position) >= monitorInstanceIds.size())
+    return nullptr;
+  const std::optional<std::wstring>& id = monitorInstanceIds[static_cast<size_t>(position)];
+  return id ? &*id : nullptr;
+}
+
+// The provider's outputs, then the outputs read again beside them (to pair them with their monitor
+// devices), then the monitor devices, polling once per device.
+void Inventory::CollectMonitors(IDataProvider& provider, CollectionControl& control) {
+  provider.CollectMonitorsInfo(monitors);
+  const std::vector<Tavrin::Native::DisplayOutputFacts> outputs = Tavrin::Native::ReadDisplayOutputs();
+  monitorDevices = Tavrin::Native::ReadMonitorDevices([&control] { control.Poll(); });
+  monitorInstanceIds = MonitorInstanceIds(monitors, outputs, monitorDevices);
 }
 
 void Inventory::CheckDocumentsRoot() const {

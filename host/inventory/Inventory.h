@@ -10,10 +10,12 @@
 
 #include "host/inventory/Failure.h"
 #include "native/facts/InstalledApplications.h"
+#include "native/facts/MonitorDeviceFacts.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,9 @@ class IDataProvider;
 class Inventory {
 public:
   // Collects each section of the set, in report order, entering and leaving each through the
-  // control: from the provider, but the applications, which are read from the system. An
-  // OperationCanceledException leaves the call; any other failure of a section is kept in errors and the next
-  // section is collected.
+  // control: from the provider and from the system beside it (the monitor devices), the
+  // applications from the system alone. An OperationCanceledException leaves the call; any other
+  // failure of a section is kept in errors and the next section is collected.
   void Collect(IDataProvider& provider, SectionSet sections, CollectionControl& control);
 
   // The documents folder the host set (empty: the user's own). A folder whose search pattern
@@ -41,6 +43,13 @@ public:
   // machine was not collected.
   std::wstring osName;
   MonitorCollection monitors;
+  // The monitors section beyond the provider's outputs: per monitor of the collection, the
+  // instance id of the monitor device it shows (MonitorInstanceIds; empty when not known), and the
+  // present monitor devices with the facts of their EDID blocks.
+  std::vector<std::optional<std::wstring>> monitorInstanceIds;
+  std::vector<Tavrin::Native::MonitorDeviceFacts> monitorDevices;
+  // The instance id of the monitor device the monitor at the position shows; null when not known.
+  const std::wstring* MonitorInstanceId(int position) const;
   DeviceCollection devices; // the devices stay with the device manager
   // The machine's applications, then each user's (native/facts/InstalledApplications.h).
   std::vector<Tavrin::Native::ApplicationScope> applications;
@@ -49,5 +58,6 @@ public:
 
 private:
   void CollectSection(IDataProvider& provider, Section section, CollectionControl& control);
+  void CollectMonitors(IDataProvider& provider, CollectionControl& control);
   void CheckDocumentsRoot() const;
 };

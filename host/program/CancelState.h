@@ -42,6 +42,9 @@ public:
   void SetProgress(Progress* display) { progress = display; }
 
   Reason Cancelled() const { return reason; }
+  // Whether Ctrl+C was pressed; the sending of reports, after the collection, stops at it (the
+  // --timeout is the collection's alone).
+  bool Interrupted() const { return interrupted; }
   unsigned long Polls() const { return polls; }
   // What was cancelled and why, for standard error; empty when nothing was.
   std::string Describe() const;

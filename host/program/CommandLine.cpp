@@ -1,11 +1,14 @@
 #include "host/program/CommandLine.h"
 
+#include "host/delivery/Outbox.h"
+#include "host/program/FleetWriters.h"
 #include "host/program/FolderArgument.h"
 #include "native/text/Utf8.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #ifndef INVENTORY_VERSION
@@ -15,14 +18,21 @@
 namespace {
 
 const char* const Usage =
-    "Usage: inventory [--json] [--only LIST] [--documents DIR] [--recent DIR] [--timeout SECONDS]\n"
+    "Usage: inventory [--json | --format FORMAT] [--only LIST] [--documents DIR] [--recent DIR]\n"
+    "                 [--timeout SECONDS] [--server URL [--outbox DIR] [--send-timeout SECONDS]]\n"
     "Run 'inventory --help' for the options.\n";
 
 const char* const Footer =
     R"(Sections for --only: machine, monitors, devices, applications, recent, documents.
-Ctrl+C or --timeout cancels the collection: nothing is printed on standard output.
+Formats: text, json, ocs (OCS Inventory XML), glpi (GLPI inventory JSON). With --server and no
+format: ocs for a URL ending in /ocsinventory, glpi otherwise.
+The server, the format and the outbox may also come from the machine's registry, under
+HKEY_LOCAL_MACHINE\SOFTWARE\Tavrin\Inventory (Server, Format, Outbox); the command line wins.
+Ctrl+C or --timeout cancels the collection: nothing is printed on standard output, nothing is sent.
 Exit codes: 0 success, 1 error or report not written, 2 usage error, 3 partial report (some sections
-failed), 130 cancelled.)";
+failed), 4 a report was not delivered (it is kept in the outbox), 130 cancelled.)";
+
+const char* const FormatNames[] = {"text", "json", "ocs", "glpi"};
 
 CLI::Validator SectionNames() {
   return CLI::Validator(
@@ -44,6 +54,26 @@ CLI::Validator Seconds() {
       "", "positive seconds");
 }
 
+CLI::Validator FormatNamesOnly() {
+  return CLI::Validator(
+      [](std::string& name) {
+        for (const char* known : FormatNames) {
+          if (name == known)
+            return std::string();
+        }
+        return "unknown format '" + name + "' (text, json, ocs or glpi)";
+      },
+      "", "format");
+}
+
+ReportFormat FormatFromOption(const std::string& name) {
+  for (std::size_t i = 0; i < std::size(FormatNames); ++i) {
+    if (name == FormatNames[i])
+      return static_cast<ReportFormat>(i);
+  }
+  return ReportFormat::Text;
+}
+
 CommandLine UsageError(const std::string& message) {
   CommandLine result;
   result.action = CommandLine::Action::UsageError;
@@ -61,10 +91,14 @@ CommandLine ParseCommandLine(int argc, const wchar_t* const* argv) {
   app.footer(Footer);
 
   bool json = false;
+  std::string format, server, outbox;
   std::vector<std::string> only;
   std::string documents, recent;
-  double timeout = 0;
-  app.add_flag("--json", json, "Print one JSON document instead of the readable report");
+  double timeout = 0, sendTimeout = 0;
+  app.add_flag("--json", json, "Print one JSON document instead of the readable report (--format json)");
+  app.add_option("--format", format, "The report's format: text, json, ocs or glpi")
+      ->check(FormatNamesOnly())
+      ->type_name("FORMAT");
   app.add_option("--only", only, "Collect only these sections (comma-separated)")
       ->delimiter(',')
       ->check(SectionNames())
@@ -74,6 +108,16 @@ CommandLine ParseCommandLine(int argc, const wchar_t* const* argv) {
   app.add_option("--recent", recent, "Read recent-document shortcuts from this folder instead of the user's")
       ->type_name("DIR");
   app.add_option("--timeout", timeout, "Cancel the collection after this many seconds")
+      ->check(Seconds())
+      ->type_name("SECONDS");
+  app.add_option("--server", server, "Send the report to this server (http or https) instead of printing it")
+      ->type_name("URL");
+  app.add_option("--outbox", outbox,
+                 "Keep reports that could not be delivered in this folder (default: "
+                 "%ProgramData%\\Tavrin\\Inventory\\Outbox)")
+      ->type_name("DIR");
+  app.add_option("--send-timeout", sendTimeout,
+                 "Give up on the server when a step of sending takes longer than this (default 60)")
       ->check(Seconds())
       ->type_name("SECONDS");
 
@@ -103,8 +147,33 @@ CommandLine ParseCommandLine(int argc, const wchar_t* const* argv) {
   }
 
   HostOptions& options = result.options;
-  options.json = json;
+  const bool formatGiven = app.count("--format") > 0;
+  if (json && formatGiven && format != "json")
+    return UsageError("--json and --format " + format + " ask for two formats");
+  options.formatGiven = json || formatGiven;
+  options.format = json ? ReportFormat::Json : FormatFromOption(format);
+  FleetFormat fleet;
+  if (IsFleetFormat(options.format, fleet) && !ShippedFleetWriter(fleet))
+    return UsageError("--format " + format + ": this build cannot write " + FormatTitle(fleet) +
+                      " reports yet");
   options.timeoutSeconds = timeout;
+  options.sendTimeoutSeconds = sendTimeout;
+  if (app.count("--server") > 0) {
+    std::string problem;
+    if (!ParseServerUrl(FromUtf8(server), options.server, problem))
+      return UsageError("--server: malformed URL '" + server + "': " + problem);
+    options.serverGiven = true;
+  }
+  if (options.serverGiven && !options.formatGiven && !ShippedFleetWriter(FormatForUrl(options.server)))
+    return UsageError("--server " + server + " takes " + FormatTitle(FormatForUrl(options.server)) +
+                      " reports, and this build cannot write them yet");
+  const bool printed = options.formatGiven && !IsFleetFormat(options.format, fleet);
+  for (const char* option : {"--server", "--outbox", "--send-timeout"}) {
+    if (printed && app.count(option) > 0)
+      return UsageError(std::string(option) +
+                        " sends the report: it takes a fleet format (ocs or glpi), not " +
+                        FormatNames[static_cast<int>(options.format)]);
+  }
   if (!only.empty()) {
     options.sections = SectionSet::None();
     for (const std::string& name : only) {
@@ -118,7 +187,8 @@ CommandLine ParseCommandLine(int argc, const wchar_t* const* argv) {
     const std::string& argument;
     std::wstring& folder;
   } folders[] = {{"--documents", documents, options.documentsFolder},
-                 {"--recent", recent, options.recentFolder}};
+                 {"--recent", recent, options.recentFolder},
+                 {"--outbox", outbox, options.outboxFolder}};
   for (const auto& folder : folders) {
     if (app.count(folder.option) == 0)
       continue;
@@ -126,5 +196,22 @@ CommandLine ParseCommandLine(int argc, const wchar_t* const* argv) {
     if (folder.folder.empty())
       return UsageError(std::string(folder.option) + ": no such folder: " + folder.argument);
   }
+  if (options.outboxFolder.size() > MaxOutboxLength)
+    return UsageError("--outbox: the folder's path is longer than " + std::to_string(MaxOutboxLength) +
+                      " characters");
   return result;
+}
+
+bool IsFleetFormat(ReportFormat format, FleetFormat& fleet) {
+  if (format == ReportFormat::Ocs)
+    fleet = FleetFormat::Ocs;
+  else if (format == ReportFormat::Glpi)
+    fleet = FleetFormat::Glpi;
+  else
+    return false;
+  return true;
+}
+
+ReportFormat FromFleetFormat(FleetFormat format) {
+  return format == FleetFormat::Ocs ? ReportFormat::Ocs : ReportFormat::Glpi;
 }

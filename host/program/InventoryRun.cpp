@@ -45,6 +45,14 @@ RunResult ReportFailures(const std::function<RunResult()>& step) {
 }
 
 RunResult RunInventory(IDataProvider& provider, const HostOptions& options, CancelState& cancel) {
+  const bool json = options.format == ReportFormat::Json;
+  return RunInventory(provider, options, cancel, [json](const Inventory& inventory) {
+    return json ? JsonReport(inventory) : TextReport(inventory);
+  });
+}
+
+RunResult RunInventory(IDataProvider& provider, const HostOptions& options, CancelState& cancel,
+                       const ReportWriter& write) {
   return ReportFailures([&]() -> RunResult {
     try {
       if (!options.documentsFolder.empty())
@@ -61,13 +69,12 @@ RunResult RunInventory(IDataProvider& provider, const HostOptions& options, Canc
       // Ctrl+C that comes after the last section has ended still cancels the run.
       cancel.Finish();
       if (inventory.errors.empty())
-        return {ExitSuccess, options.json ? JsonReport(inventory) : TextReport(inventory), std::string()};
+        return {ExitSuccess, write(inventory), std::string()};
       // Some sections failed: the others are reported, and the failed ones named in the report
       // and on standard error. When none succeeded there is no report.
       if (inventory.collected.IsEmpty())
         return {ExitFailure, std::string(), SectionErrors(inventory)};
-      return {ExitPartial, options.json ? JsonReport(inventory) : TextReport(inventory),
-              SectionErrors(inventory)};
+      return {ExitPartial, write(inventory), SectionErrors(inventory)};
     } catch (const Tavrin::Native::OperationCanceledException&) {
       return {ExitCancelled, std::string(), "inventory: " + cancel.Describe() + "; nothing was printed\n"};
     }

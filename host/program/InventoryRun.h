@@ -10,6 +10,7 @@
 
 class CancelState;
 class IDataProvider;
+class Inventory;
 
 struct RunResult {
   int exitCode = ExitSuccess;
@@ -23,6 +24,13 @@ struct RunResult {
 // and the others are reported: ExitPartial; when every section failed, or the run itself did,
 // ExitFailure and an empty standard output.
 RunResult RunInventory(IDataProvider& provider, const HostOptions& options, CancelState& cancel);
+
+// The report of a snapshot, as it is printed or sent.
+using ReportWriter = std::function<std::string(const Inventory& inventory)>;
+
+// The same, the report written by the writer given (the options' text or JSON report above).
+RunResult RunInventory(IDataProvider& provider, const HostOptions& options, CancelState& cancel,
+                       const ReportWriter& write);
 
 // Runs the step; whatever it throws becomes an ExitFailure result with the exception's message
 // (and, for the library's exceptions, HRESULT) on one line of standard error:

@@ -75,7 +75,8 @@ Json Machine(const MachineInfo* machine, const std::wstring& osName) {
   return json;
 }
 
-Json Monitors(const MonitorCollection& monitors) {
+Json Monitors(const Inventory& inventory) {
+  const MonitorCollection& monitors = inventory.monitors;
   Json json = Json::array();
   for (int i = 0; i < monitors.GetCount(); ++i) {
     const Monitor& monitor = *monitors.GetAt(i);
@@ -83,12 +84,36 @@ Json Monitors(const MonitorCollection& monitors) {
     const auto number = [&monitor](Monitor::Reading reading, auto value) {
       return monitor.Has(reading) ? Json(value) : Json(nullptr);
     };
+    const std::wstring* id = inventory.MonitorInstanceId(i);
     json.push_back({{"width", number(Monitor::WidthRead, monitor.Width())},
                     {"height", number(Monitor::HeightRead, monitor.Height())},
                     {"left", number(Monitor::PositionRead, monitor.Left())},
                     {"top", number(Monitor::PositionRead, monitor.Top())},
                     {"bitsPerPixel", number(Monitor::BitsPerPixelRead, monitor.BitsPerPixel())},
-                    {"refreshHz", number(Monitor::RefreshRateRead, monitor.RefreshRate())}});
+                    {"refreshHz", number(Monitor::RefreshRateRead, monitor.RefreshRate())},
+                    {"instanceId", id ? Json(ToUtf8(*id)) : Json(nullptr)}});
+  }
+  return json;
+}
+
+template <class Fact> Json Optional(const std::optional<Fact>& fact) {
+  return fact ? Json(*fact) : Json(nullptr);
+}
+
+Json MonitorDevices(const std::vector<Tavrin::Native::MonitorDeviceFacts>& devices) {
+  Json json = Json::array();
+  for (const Tavrin::Native::MonitorDeviceFacts& device : devices) {
+    const Tavrin::Native::EdidFacts& edid = device.edid;
+    json.push_back({{"instanceId", ToUtf8(device.instanceId)},
+                    {"description", device.description ? Json(ToUtf8(*device.description)) : Json(nullptr)},
+                    {"maker", Optional(edid.manufacturerId)},
+                    {"productCode", Optional(edid.productCode)},
+                    {"serial", Optional(edid.serial)},
+                    {"name", Optional(edid.name)},
+                    {"week", Optional(edid.week)},
+                    {"year", Optional(edid.year)},
+                    {"modelYear", Optional(edid.modelYear)},
+                    {"edid", Tavrin::Native::EdidStateName(device.edidState)}});
   }
   return json;
 }
@@ -146,8 +171,11 @@ std::string JsonReport(const Inventory& inventory) {
   Json json = Json::object();
   if (collected.Has(Section::Machine))
     json[JsonKey(Section::Machine)] = Machine(inventory.machine.get(), inventory.osName);
-  if (collected.Has(Section::Monitors))
-    json[JsonKey(Section::Monitors)] = Monitors(inventory.monitors);
+  if (collected.Has(Section::Monitors)) {
+    json[JsonKey(Section::Monitors)] = Monitors(inventory);
+    // The monitors section's second key: the monitor devices, which the outputs name by instance id.
+    json["monitorDevices"] = MonitorDevices(inventory.monitorDevices);
+  }
   if (collected.Has(Section::Devices))
     json[JsonKey(Section::Devices)] = Devices(inventory.devices);
   if (collected.Has(Section::Applications))

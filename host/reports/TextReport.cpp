@@ -137,15 +137,18 @@ std::string MachineSection(const MachineInfo* machine, const std::wstring& osNam
   return text + "\n" + TableOrNone(processors);
 }
 
-std::string MonitorsSection(const MonitorCollection& monitors) {
+std::string OutputsTable(const Inventory& inventory) {
+  const MonitorCollection& monitors = inventory.monitors;
   TextTable table({{"Width", Align::Right},
                    {"Height", Align::Right},
                    {"Left", Align::Right},
                    {"Top", Align::Right},
                    {"Bits per pixel", Align::Right},
-                   {"Refresh (Hz)", Align::Right}});
+                   {"Refresh (Hz)", Align::Right},
+                   {"Monitor device", Align::Left}});
   for (int i = 0; i < monitors.GetCount(); ++i) {
     const Monitor& monitor = *monitors.GetAt(i);
+    const std::wstring* id = inventory.MonitorInstanceId(i);
     // A number the system gave is shown whatever its value; one it did not give is unavailable.
     const auto number = [&monitor](Monitor::Reading reading, long long value) {
       return monitor.Has(reading) ? std::to_string(value) : Unavailable;
@@ -153,9 +156,46 @@ std::string MonitorsSection(const MonitorCollection& monitors) {
     table.AddRow({number(Monitor::WidthRead, monitor.Width()), number(Monitor::HeightRead, monitor.Height()),
                   number(Monitor::PositionRead, monitor.Left()), number(Monitor::PositionRead, monitor.Top()),
                   number(Monitor::BitsPerPixelRead, monitor.BitsPerPixel()),
-                  number(Monitor::RefreshRateRead, monitor.RefreshRate())});
+                  number(Monitor::RefreshRateRead, monitor.RefreshRate()), id ? ToUtf8(*id) : Unavailable});
   }
   return Counted(Title(Section::Monitors), static_cast<size_t>(monitors.GetCount())) + TableOrNone(table);
+}
+
+template <class Fact, class Show> std::string Optional(const std::optional<Fact>& fact, Show show) {
+  return fact ? show(*fact) : Unavailable;
+}
+
+std::string Itself(const std::string& text) { return text; }
+
+std::string Decimal(unsigned value) { return Number(value); }
+
+std::string MonitorDevicesTable(const std::vector<Tavrin::Native::MonitorDeviceFacts>& devices) {
+  TextTable table({{"Instance ID", Align::Left},
+                   {"Description", Align::Left},
+                   {"Maker", Align::Left},
+                   {"Product", Align::Left},
+                   {"Serial", Align::Left},
+                   {"Name", Align::Left},
+                   {"Week", Align::Right},
+                   {"Year", Align::Right},
+                   {"Model year", Align::Right},
+                   {"EDID", Align::Left}});
+  for (const Tavrin::Native::MonitorDeviceFacts& device : devices) {
+    const Tavrin::Native::EdidFacts& edid = device.edid;
+    table.AddRow({ToUtf8(device.instanceId),
+                  Optional(device.description, [](const std::wstring& text) { return ToUtf8(text); }),
+                  Optional(edid.manufacturerId, Itself),
+                  Optional(edid.productCode, [](std::uint16_t code) { return Hex4(code); }),
+                  Optional(edid.serial, Itself), Optional(edid.name, Itself), Optional(edid.week, Decimal),
+                  Optional(edid.year, Decimal), Optional(edid.modelYear, Decimal),
+                  Tavrin::Native::EdidStateName(device.edidState)});
+  }
+  return Counted("Monitor devices", devices.size()) + TableOrNone(table);
+}
+
+// The desktop's outputs, then the monitor devices.
+std::string MonitorsSection(const Inventory& inventory) {
+  return OutputsTable(inventory) + "\n" + MonitorDevicesTable(inventory.monitorDevices);
 }
 
 std::string DevicesSection(const DeviceCollection& devices) {
@@ -228,7 +268,7 @@ std::string SectionText(const Inventory& inventory, Section section) {
   case Section::Machine:
     return MachineSection(inventory.machine.get(), inventory.osName);
   case Section::Monitors:
-    return MonitorsSection(inventory.monitors);
+    return MonitorsSection(inventory);
   case Section::Devices:
     return DevicesSection(inventory.devices);
   case Section::Applications:

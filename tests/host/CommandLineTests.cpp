@@ -1,4 +1,5 @@
 #include "host/program/CommandLine.h"
+#include "host/program/FleetWriters.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnixLink.h"
 
@@ -31,7 +32,11 @@ SectionSet Sections(std::initializer_list<Section> sections) {
 TEST(CommandLine, NoOptionsCollectsEverythingAsText) {
   const CommandLine command = Parse({});
   EXPECT_EQ(command.action, Action::Run);
-  EXPECT_FALSE(command.options.json);
+  EXPECT_EQ(command.options.format, ReportFormat::Text);
+  EXPECT_FALSE(command.options.formatGiven);
+  EXPECT_FALSE(command.options.serverGiven);
+  EXPECT_TRUE(command.options.outboxFolder.empty());
+  EXPECT_EQ(command.options.sendTimeoutSeconds, 0);
   EXPECT_EQ(command.options.sections, SectionSet::All());
   EXPECT_TRUE(command.options.documentsFolder.empty());
   EXPECT_TRUE(command.options.recentFolder.empty());
@@ -61,7 +66,8 @@ TEST(CommandLine, OptionsThatRun) {
     const CommandLine command = Parse(c.arguments);
     SCOPED_TRACE(command.text);
     ASSERT_EQ(command.action, Action::Run);
-    EXPECT_EQ(command.options.json, c.json);
+    EXPECT_EQ(command.options.format == ReportFormat::Json, c.json);
+    EXPECT_EQ(command.options.formatGiven, c.json);
     EXPECT_EQ(command.options.sections, c.sections);
     EXPECT_EQ(command.options.timeoutSeconds, c.timeout);
   }
@@ -85,6 +91,19 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndShowTheUsage) {
       {{L"--documents", L"C:\\no\\such\\folder\\anywhere"},
        "--documents: no such folder: C:\\no\\such\\folder\\anywhere"},
       {{L"--recent", L""}, "--recent: no such folder: "},
+      {{L"--format", L"xml"}, "unknown format 'xml' (text, json, ocs or glpi)"},
+      {{L"--json", L"--format", L"text"}, "--json and --format text ask for two formats"},
+      {{L"--server"}, "--server"},
+      {{L"--server", L""}, "--server: malformed URL '': no URL"},
+      {{L"--server", L"ftp://server/"},
+       "--server: malformed URL 'ftp://server/': the scheme is not http or https"},
+      {{L"--server", L"http://"}, "--server: malformed URL 'http://'"},
+      {{L"--server", L"http://a b/"}, "it holds white space or control characters"},
+      {{L"--json", L"--server", L"http://server/"}, "--server sends the report: it takes a fleet format"},
+      {{L"--format", L"text", L"--outbox", L"C:\\"}, "--outbox sends the report: it takes a fleet format"},
+      {{L"--format=json", L"--send-timeout", L"5"}, "--send-timeout sends the report"},
+      {{L"--send-timeout", L"0"}, "'0' is not a positive number of seconds"},
+      {{L"--outbox", L"C:\\no\\such\\outbox"}, "--outbox: no such folder: C:\\no\\such\\outbox"},
   };
   for (const auto& c : cases) {
     const CommandLine command = Parse(c.arguments);
@@ -92,7 +111,8 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndShowTheUsage) {
     EXPECT_EQ(command.action, Action::UsageError);
     EXPECT_EQ(command.text.rfind("inventory: ", 0), 0u) << command.text;
     EXPECT_NE(command.text.find(c.problem), std::string::npos) << command.text;
-    EXPECT_NE(command.text.find("Usage: inventory [--json] [--only LIST]"), std::string::npos)
+    EXPECT_NE(command.text.find("Usage: inventory [--json | --format FORMAT] [--only LIST]"),
+              std::string::npos)
         << command.text;
   }
 }
@@ -102,8 +122,10 @@ TEST(CommandLine, HelpAndVersion) {
     const CommandLine help = Parse({L"--json", flag});
     EXPECT_EQ(help.action, Action::Help);
     for (const char* text :
-         {"--json", "--only", "--documents", "--recent", "--timeout", "--version",
-          "machine, monitors, devices, applications, recent, documents", "3 partial report", "130 cancelled"})
+         {"--json", "--format", "--server", "--outbox", "--send-timeout", "--only", "--documents", "--recent",
+          "--timeout", "--version", "machine, monitors, devices, applications, recent, documents",
+          "3 partial report", "4 a report was not delivered", "130 cancelled",
+          "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tavrin\\Inventory"})
       EXPECT_NE(help.text.find(text), std::string::npos) << text;
   }
   const CommandLine version = Parse({L"--version"});
@@ -158,4 +180,61 @@ TEST(CommandLine, UnixPathsNameTheirFolderUnderWine) {
   const DWORD attributes = GetFileAttributesW(folder.c_str());
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
   EXPECT_NE(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+}
+
+TEST(CommandLine, FormatsAndTheServer) {
+  const CommandLine json = Parse({L"--format", L"json"});
+  ASSERT_EQ(json.action, Action::Run) << json.text;
+  EXPECT_EQ(json.options.format, ReportFormat::Json);
+  EXPECT_TRUE(json.options.formatGiven);
+  const CommandLine both = Parse({L"--json", L"--format=json"});
+  ASSERT_EQ(both.action, Action::Run) << both.text;
+  EXPECT_EQ(both.options.format, ReportFormat::Json);
+  const CommandLine text = Parse({L"--format", L"text"});
+  ASSERT_EQ(text.action, Action::Run) << text.text;
+  EXPECT_EQ(text.options.format, ReportFormat::Text);
+  EXPECT_TRUE(text.options.formatGiven);
+}
+
+// Until a fleet format has its writer, naming it (or a server that takes it) is a usage error
+// that says so; with its writer, the run goes on.
+TEST(CommandLine, AFleetFormatRunsOnlyWithItsWriter) {
+  TestSupport::TempFolder outbox(L"outbox");
+  const struct {
+    std::vector<std::wstring> arguments;
+    FleetFormat format;
+    const char* problem;
+  } cases[] = {
+      {{L"--format", L"ocs"}, FleetFormat::Ocs, "--format ocs: this build cannot write OCS reports yet"},
+      {{L"--format", L"glpi"}, FleetFormat::Glpi, "--format glpi: this build cannot write GLPI reports yet"},
+      {{L"--server", L"http://127.0.0.1:1/ocsinventory/"},
+       FleetFormat::Ocs,
+       "--server http://127.0.0.1:1/ocsinventory/ takes OCS reports, and this build cannot write them yet"},
+      {{L"--server", L"https://glpi.example/", L"--outbox", outbox.Path(), L"--send-timeout", L"2.5"},
+       FleetFormat::Glpi,
+       "--server https://glpi.example/ takes GLPI reports, and this build cannot write them yet"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    const CommandLine command = Parse(c.arguments);
+    if (!ShippedFleetWriter(c.format)) {
+      EXPECT_EQ(command.action, Action::UsageError);
+      EXPECT_NE(command.text.find(c.problem), std::string::npos) << command.text;
+      continue;
+    }
+    ASSERT_EQ(command.action, Action::Run) << command.text;
+    FleetFormat format;
+    EXPECT_TRUE(!command.options.formatGiven ||
+                (IsFleetFormat(command.options.format, format) && format == c.format));
+  }
+  // With a format of its own, the server's URL does not choose.
+  const CommandLine glpi = Parse({L"--format", L"glpi", L"--server", L"http://server/ocsinventory"});
+  if (ShippedFleetWriter(FleetFormat::Glpi)) {
+    ASSERT_EQ(glpi.action, Action::Run) << glpi.text;
+    EXPECT_EQ(glpi.options.format, ReportFormat::Glpi);
+    EXPECT_TRUE(glpi.options.serverGiven);
+    EXPECT_EQ(glpi.options.server.path, L"/ocsinventory");
+  } else {
+    EXPECT_EQ(glpi.action, Action::UsageError);
+  }
 }

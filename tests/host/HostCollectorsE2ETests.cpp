@@ -7,6 +7,8 @@
 #include "native/core/NUniqueHandle.h"
 #include "native/facts/AccountSid.h"
 #include "native/text/Utf8.h"
+#include "tests/facts/TestMonitor.h"
+#include "tests/formats/EdidBuilder.h"
 #include "tests/support/Shortcut.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestDevice.h"
@@ -210,7 +212,7 @@ TEST_F(CollectorsE2E, AProcessorKeyTooManyLeavesAPartialReport) {
   EXPECT_EQ(run.errors, "inventory: error: machine information: DataProvider::CollectMachineInfo "
                         "(nbProcessorsFromRegistry != nbProcessorsFromSystem) (HRESULT 0x00000000)\n");
   const Json json = Json::parse(run.output, nullptr, false);
-  EXPECT_EQ(Keys(json), (std::vector<std::string>{"monitors", "errors"})) << run.output;
+  EXPECT_EQ(Keys(json), (std::vector<std::string>{"monitors", "monitorDevices", "errors"})) << run.output;
   EXPECT_EQ(json["errors"],
             Json({{"machine",
                    {{"message", "DataProvider::CollectMachineInfo (nbProcessorsFromRegistry != "
@@ -538,18 +540,126 @@ TEST_F(LargeWalkE2E, OnlyLeavesTheWalkUndone) {
   // beyond that.
   const Json json =
       RunJson({L"--json", L"--only", L"monitors", L"--documents", tree->Path(), L"--timeout", L"20"});
-  EXPECT_EQ(Keys(json), std::vector<std::string>{"monitors"});
+  EXPECT_EQ(Keys(json), (std::vector<std::string>{"monitors", "monitorDevices"}));
 }
 
 // The monitors' collector never polls. A deadline that passes while it runs (it loads the
-// display's DLLs: tens of milliseconds under Wine) cancels the run when the section ends, also
-// when it is the last one asked for, and the message names the monitors, not the section after.
+// display's DLLs: tens of milliseconds under Wine) cancels the run at the section's first poll,
+// before its first monitor device is read (or as the section begins, when the deadline has passed
+// by then), also when it is the last section asked for, and the message names the monitors, not
+// the section after.
 TEST(TimeoutE2E, ADeadlinePassingInACollectorThatNeverPollsCancelsAndNamesIt) {
   for (const wchar_t* only : {L"monitors", L"monitors,applications"}) {
     const auto run = RunInventoryProgram({L"--only", only, L"--timeout", L"0.001"});
     EXPECT_EQ(run.exitCode, 130u) << run.output;
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors, "inventory: cancelled while collecting monitors (0 entries visited): the 0.001 s "
-                          "timeout passed; nothing was printed\n");
+    EXPECT_TRUE(std::regex_match(run.errors, std::regex("inventory: cancelled while collecting monitors "
+                                                        "\\((0 entries|1 entry) visited\\): the 0\\.001 s "
+                                                        "timeout passed; nothing was printed\n")))
+        << run.errors;
   }
+}
+
+// Monitor devices registered in the prefix, with EDID values of each kind in their device keys:
+// each device's facts come back as its block has them, in both reports, beside Wine's own monitor,
+// which its output still names.
+TEST_F(CollectorsE2E, MonitorDevicesWithTheFactsOfTheirEdidBlocks) {
+  using TestSupport::EdidBlock;
+  const std::vector<std::uint8_t> dell = TestSupport::DesktopMonitorEdid();
+  std::vector<std::uint8_t> damaged = dell;
+  damaged[127] ^= 0x01;
+  const Json none = {{"maker", nullptr}, {"productCode", nullptr}, {"serial", nullptr},   {"name", nullptr},
+                     {"week", nullptr},  {"year", nullptr},        {"modelYear", nullptr}};
+  const auto facts = [](Json edid, const char* state) {
+    edid["edid"] = state;
+    return edid;
+  };
+  const struct {
+    const wchar_t* description; // null: none
+    bool write;                 // false: no EDID value at all
+    unsigned long type;
+    std::vector<std::uint8_t> bytes;
+    Json expected; // the device's object from "maker" on
+  } cases[] = {
+      {L"Dell P2414H (DisplayPort)", true, REG_BINARY, dell,
+       facts({{"maker", "DEL"},
+              {"productCode", 0x4093},
+              {"serial", "7MT0186N1CXL"},
+              {"name", "DELL P2414H"},
+              {"week", 12},
+              {"year", 2016},
+              {"modelYear", nullptr}},
+             "valid")},
+      {L"Generic PnP Monitor", true, REG_BINARY,
+       EdidBlock()
+           .Manufacturer("SAM")
+           .ProductCode(0x0E0F)
+           .Descriptor(2, TestSupport::NameDescriptor, "SyncMaster")
+           .Build(),
+       facts({{"maker", "SAM"},
+              {"productCode", 0x0E0F},
+              {"serial", nullptr},
+              {"name", "SyncMaster"},
+              {"week", 1},
+              {"year", 2016},
+              {"modelYear", nullptr}},
+             "valid")},
+      {nullptr, true, REG_BINARY,
+       EdidBlock().Manufacturer("GSM").ProductCode(0x5B09).SerialNumber(119459).Date(0xFF, 31).Build(),
+       facts({{"maker", "GSM"},
+              {"productCode", 0x5B09},
+              {"serial", "119459"},
+              {"name", nullptr},
+              {"week", nullptr},
+              {"year", nullptr},
+              {"modelYear", 2021}},
+             "valid")},
+      {L"bad checksum", true, REG_BINARY, damaged, facts(none, "invalid")},
+      {L"short block", true, REG_BINARY, std::vector<std::uint8_t>(dell.begin(), dell.begin() + 100),
+       facts(none, "invalid")},
+      {L"text value", true, REG_SZ, dell, facts(none, "invalid")},
+      {L"empty value", true, REG_BINARY, {}, facts(none, "invalid")},
+      {L"no value", false, REG_BINARY, {}, facts(none, "missing")},
+  };
+  std::vector<std::unique_ptr<TestSupport::TestMonitor>> monitors;
+  for (const auto& c : cases) {
+    monitors.push_back(std::make_unique<TestSupport::TestMonitor>());
+    if (c.description)
+      monitors.back()->SetDescription(c.description);
+    if (c.write)
+      monitors.back()->SetEdid(c.type, c.bytes);
+  }
+
+  const Json json = RunJson({L"--json", L"--only", L"monitors"});
+  EXPECT_EQ(Keys(json), (std::vector<std::string>{"monitors", "monitorDevices"}));
+  ASSERT_EQ(json["monitors"].size(), 1u);
+  EXPECT_EQ(json["monitors"][0]["instanceId"], "DISPLAY\\DEFAULT_MONITOR\\0000&0000");
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    const std::string id = ToUtf8(monitors[i]->InstanceId());
+    Json expected = {
+        {"instanceId", id},
+        {"description", cases[i].description ? Json(ToUtf8(cases[i].description)) : Json(nullptr)}};
+    expected.update(cases[i].expected);
+    int found = 0;
+    for (const Json& device : json["monitorDevices"]) {
+      if (device["instanceId"] != id)
+        continue;
+      ++found;
+      EXPECT_EQ(device, expected);
+    }
+    EXPECT_EQ(found, 1) << id;
+  }
+  EXPECT_EQ(json["monitorDevices"].size(), monitors.size() + 1) << json["monitorDevices"].dump(2);
+
+  const auto text = RunInventoryProgram({L"--only", L"monitors"});
+  EXPECT_EQ(text.exitCode, 0u) << text.errors;
+  const std::string row = "\n  " + Literal(ToUtf8(monitors[0]->InstanceId())) +
+                          " +Dell P2414H \\(DisplayPort\\) +DEL +0x4093 +7MT0186N1CXL +DELL P2414H +12 +2016 "
+                          "+unavailable +valid\n";
+  EXPECT_TRUE(std::regex_search(text.output, std::regex(row))) << text.output;
+  const std::string missing =
+      "\n  " + Literal(ToUtf8(monitors.back()->InstanceId())) + " +no value( +unavailable){7} +missing\n";
+  EXPECT_TRUE(std::regex_search(text.output, std::regex(missing))) << text.output;
+  EXPECT_NE(text.output.find("Monitor devices (" + std::to_string(monitors.size() + 1) + ")\n"),
+            std::string::npos);
 }

@@ -7,9 +7,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace {
 
 using Json = nlohmann::ordered_json;
+using Tavrin::Native::EdidState;
+using Tavrin::Native::MonitorDeviceFacts;
 
 MachineInfo* SampleMachine() {
   auto* processors = new CpuRegistryInfoCollection;
@@ -59,6 +65,46 @@ ApplicationScope UserScope(const wchar_t* sid, const wchar_t* name,
   return scope;
 }
 
+MonitorDeviceFacts MonitorDevice(const wchar_t* instanceId, std::optional<std::wstring> description,
+                                 EdidState state, Tavrin::Native::EdidFacts edid = {}) {
+  MonitorDeviceFacts device;
+  device.instanceId = instanceId;
+  device.description = std::move(description);
+  device.edidState = state;
+  device.edid = std::move(edid);
+  return device;
+}
+
+// The facts of a sound block with these texts and numbers; no date.
+Tavrin::Native::EdidFacts SoundEdid(const char* maker, std::uint16_t productCode, std::uint32_t serialNumber,
+                                    const char* serial, const char* name) {
+  Tavrin::Native::EdidFacts edid;
+  edid.blockValid = true;
+  edid.manufacturerId = maker;
+  edid.productCode = productCode;
+  edid.serialNumber = serialNumber;
+  edid.serial = serial;
+  edid.name = name;
+  return edid;
+}
+
+// Monitor devices of every kind: a monitor's whole EDID, a panel's model year and numeric serial
+// with a byte that is no text, a damaged block, and none (a tab in the description).
+std::vector<MonitorDeviceFacts> SampleMonitorDevices() {
+  Tavrin::Native::EdidFacts dell = SoundEdid("DEL", 0x4093, 0x4C4B3842, "7MT0186N1CXL", "DELL P2414H");
+  dell.week = 12;
+  dell.year = 2016;
+  Tavrin::Native::EdidFacts panel = SoundEdid("AUO", 0x003D, 119459, "119459", "B140 \xEF\xBF\xBD");
+  panel.modelYear = 2019;
+  return {
+      MonitorDevice(L"DISPLAY\\DEL4093\\5&2b0e5c3&0&UID4352", L"Dell P2414H (DisplayPort)", EdidState::Valid,
+                    dell),
+      MonitorDevice(L"DISPLAY\\AUO403D\\4&1b2c3d&0&UID265988", L"Generic PnP Monitor", EdidState::Valid,
+                    panel),
+      MonitorDevice(L"ROOT\\TAVRINMONITOR\\0000", std::nullopt, EdidState::Invalid),
+      MonitorDevice(L"DISPLAY\\DEFAULT_MONITOR\\0000&0000", L"Generic Non-PnP\tMonitor", EdidState::Missing)};
+}
+
 void AddDocuments(DocumentTypeInfoCollection& documents, const wchar_t* type, int count) {
   auto* item = new DocumentTypeInfo(type);
   item->Add(count);
@@ -76,6 +122,8 @@ protected:
     inventory.monitors.Add(new Monitor(1920, 1080, 0, 0, 32, 60));
     inventory.monitors.Add(new Monitor(1280, 1024, 0xFFFFFB00, 0xFFFFFFCE, 16, 0,
                                        Monitor::EveryReading & ~Monitor::RefreshRateRead));
+    inventory.monitorInstanceIds = {L"DISPLAY\\DEL4093\\5&2b0e5c3&0&UID4352", std::nullopt};
+    inventory.monitorDevices = SampleMonitorDevices();
     inventory.devices.Add(&device);
     // The machine's, a named user's and a user's whose account has no name here.
     InstalledApplication zeta = App(L"zeta tool", L"Zeta Inc", L"2.0");
@@ -133,8 +181,23 @@ TEST_F(ReportTest, JsonHasEveryKeyInOrderWithUnreadableNumbersAsNull) {
       "languages": {"systemDefault": 1033, "systemDefaultUI": 1031, "userDefault": 1036, "userDefaultUI": 1040}
     },
     "monitors": [
-      {"width": 1920, "height": 1080, "left": 0, "top": 0, "bitsPerPixel": 32, "refreshHz": 60},
-      {"width": 1280, "height": 1024, "left": -1280, "top": -50, "bitsPerPixel": 16, "refreshHz": null}
+      {"width": 1920, "height": 1080, "left": 0, "top": 0, "bitsPerPixel": 32, "refreshHz": 60,
+       "instanceId": "DISPLAY\\DEL4093\\5&2b0e5c3&0&UID4352"},
+      {"width": 1280, "height": 1024, "left": -1280, "top": -50, "bitsPerPixel": 16, "refreshHz": null,
+       "instanceId": null}
+    ],
+    "monitorDevices": [
+      {"instanceId": "DISPLAY\\DEL4093\\5&2b0e5c3&0&UID4352", "description": "Dell P2414H (DisplayPort)",
+       "maker": "DEL", "productCode": 16531, "serial": "7MT0186N1CXL", "name": "DELL P2414H", "week": 12,
+       "year": 2016, "modelYear": null, "edid": "valid"},
+      {"instanceId": "DISPLAY\\AUO403D\\4&1b2c3d&0&UID265988", "description": "Generic PnP Monitor",
+       "maker": "AUO", "productCode": 61, "serial": "119459", "name": "B140 \uFFFD", "week": null,
+       "year": null, "modelYear": 2019, "edid": "valid"},
+      {"instanceId": "ROOT\\TAVRINMONITOR\\0000", "description": null, "maker": null, "productCode": null,
+       "serial": null, "name": null, "week": null, "year": null, "modelYear": null, "edid": "invalid"},
+      {"instanceId": "DISPLAY\\DEFAULT_MONITOR\\0000&0000", "description": "Generic Non-PnP\tMonitor",
+       "maker": null, "productCode": null, "serial": null, "name": null, "week": null, "year": null,
+       "modelYear": null, "edid": "missing"}
     ],
     "devices": [
       {"instanceId": "USB\\VID_1234&PID_5678\\0001", "class": "HIDClass", "description": "\u00C4rger-Tastatur"}
@@ -173,7 +236,8 @@ TEST_F(ReportTest, JsonHoldsOnlyTheCollectedSections) {
   std::vector<std::string> keys;
   for (const auto& item : json.items())
     keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"monitors", "recentDocuments"}));
+  // The monitors section writes two keys: the outputs, then the monitor devices.
+  EXPECT_EQ(keys, (std::vector<std::string>{"monitors", "monitorDevices", "recentDocuments"}));
 }
 
 TEST_F(ReportTest, MissingMachineAndPartsAreNull) {
@@ -226,11 +290,29 @@ TEST_F(ReportTest, TextMachineSection) {
 }
 
 TEST_F(ReportTest, TextSectionsInOrderWithAlignedColumns) {
-  EXPECT_EQ(Section("Monitors (2)"), "Monitors (2)\n"
-                                     "  Width  Height   Left  Top  Bits per pixel  Refresh (Hz)\n"
-                                     "  -----  ------  -----  ---  --------------  ------------\n"
-                                     "   1920    1080      0    0              32            60\n"
-                                     "   1280    1024  -1280  -50              16   unavailable\n");
+  EXPECT_EQ(
+      Section("Monitors (2)"),
+      "Monitors (2)\n"
+      "  Width  Height   Left  Top  Bits per pixel  Refresh (Hz)  Monitor device\n"
+      "  -----  ------  -----  ---  --------------  ------------  -----------------------------------\n"
+      "   1920    1080      0    0              32            60  DISPLAY\\DEL4093\\5&2b0e5c3&0&UID4352\n"
+      "   1280    1024  -1280  -50              16   unavailable  unavailable\n");
+  // Every fact of a device without a sound block is unavailable; a byte that is no text shows as
+  // U+FFFD and a tab escaped, in columns that count characters.
+  EXPECT_EQ(Section("Monitor devices (4)"),
+            "Monitor devices (4)\n"
+            "  Instance ID                           Description                Maker        Product      "
+            "Serial        Name                Week         Year   Model year  EDID\n"
+            "  ------------------------------------  -------------------------  -----------  -----------  "
+            "------------  -----------  -----------  -----------  -----------  -------\n"
+            "  DISPLAY\\DEL4093\\5&2b0e5c3&0&UID4352   Dell P2414H (DisplayPort)  DEL          0x4093       "
+            "7MT0186N1CXL  DELL P2414H           12         2016  unavailable  valid\n"
+            "  DISPLAY\\AUO403D\\4&1b2c3d&0&UID265988  Generic PnP Monitor        AUO          0x003D       "
+            "119459        B140 \xEF\xBF\xBD       unavailable  unavailable         2019  valid\n"
+            "  ROOT\\TAVRINMONITOR\\0000               unavailable                unavailable  unavailable  "
+            "unavailable   unavailable  unavailable  unavailable  unavailable  invalid\n"
+            "  DISPLAY\\DEFAULT_MONITOR\\0000&0000     Generic Non-PnP\\tMonitor   unavailable  unavailable  "
+            "unavailable   unavailable  unavailable  unavailable  unavailable  missing\n");
   EXPECT_EQ(Section("Connected devices (1)"),
             "Connected devices (1)\n"
             "  Instance ID                 Class     Description\n"
@@ -262,8 +344,9 @@ TEST_F(ReportTest, TextSectionsInOrderWithAlignedColumns) {
                                                               "  .txt      1\n");
   const std::string text = TextReport(inventory);
   size_t previous = 0;
-  for (const char* heading : {"Machine\n", "\nMonitors (2)\n", "\nConnected devices (1)\n",
-                              "\nInstalled applications (4)\n", "\nRecent documents", "\nUser documents"}) {
+  for (const char* heading :
+       {"Machine\n", "\nMonitors (2)\n", "\nMonitor devices (4)\n", "\nConnected devices (1)\n",
+        "\nInstalled applications (4)\n", "\nRecent documents", "\nUser documents"}) {
     const size_t position = text.find(heading);
     ASSERT_NE(position, std::string::npos) << heading;
     EXPECT_GE(position, previous) << heading;
@@ -275,37 +358,45 @@ TEST_F(ReportTest, TextSectionsInOrderWithAlignedColumns) {
 // could not be read are unavailable (not a 0 x 0 monitor), and a width of 0xFFFFFFFF is a width.
 TEST_F(ReportTest, MonitorNumbersAreShownByTheirReadingsNotByTheirValues) {
   inventory.monitors.Clear();
+  inventory.monitorInstanceIds.clear();
   inventory.monitors.Add(new Monitor(0, 0, 0, 0, 0, 0, 0));
   inventory.monitors.Add(new Monitor(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0x7FFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF));
   inventory.monitors.Add(new Monitor(800, 600, 0, 0, 0, 0, Monitor::WidthRead | Monitor::HeightRead));
-  EXPECT_EQ(Section("Monitors (3)"),
-            "Monitors (3)\n"
-            "        Width       Height         Left          Top  Bits per pixel  Refresh (Hz)\n"
-            "  -----------  -----------  -----------  -----------  --------------  ------------\n"
-            "  unavailable  unavailable  unavailable  unavailable     unavailable   unavailable\n"
-            "   4294967295   4294967295           -1   2147483647      4294967295    4294967295\n"
-            "          800          600  unavailable  unavailable     unavailable   unavailable\n");
+  EXPECT_EQ(
+      Section("Monitors (3)"),
+      "Monitors (3)\n"
+      "        Width       Height         Left          Top  Bits per pixel  Refresh (Hz)  Monitor device\n"
+      "  -----------  -----------  -----------  -----------  --------------  ------------  --------------\n"
+      "  unavailable  unavailable  unavailable  unavailable     unavailable   unavailable  unavailable\n"
+      "   4294967295   4294967295           -1   2147483647      4294967295    4294967295  unavailable\n"
+      "          800          600  unavailable  unavailable     unavailable   unavailable  unavailable\n");
   const Json expected = Json::parse(R"([
-    {"width": null, "height": null, "left": null, "top": null, "bitsPerPixel": null, "refreshHz": null},
+    {"width": null, "height": null, "left": null, "top": null, "bitsPerPixel": null, "refreshHz": null,
+     "instanceId": null},
     {"width": 4294967295, "height": 4294967295, "left": -1, "top": 2147483647, "bitsPerPixel": 4294967295,
-     "refreshHz": 4294967295},
-    {"width": 800, "height": 600, "left": null, "top": null, "bitsPerPixel": null, "refreshHz": null}
+     "refreshHz": 4294967295, "instanceId": null},
+    {"width": 800, "height": 600, "left": null, "top": null, "bitsPerPixel": null, "refreshHz": null,
+     "instanceId": null}
   ])");
   EXPECT_EQ(Json::parse(JsonReport(inventory))["monitors"], expected);
 }
 
 TEST_F(ReportTest, EmptyCollectionsSayNone) {
   inventory.monitors.Clear();
+  inventory.monitorInstanceIds.clear();
+  inventory.monitorDevices.clear();
   inventory.devices.Devices.clear();
   inventory.applications.clear();
   inventory.recentDocuments.Clear();
   EXPECT_EQ(Section("Monitors (0)"), "Monitors (0)\n  (none)\n");
+  EXPECT_EQ(Section("Monitor devices (0)"), "Monitor devices (0)\n  (none)\n");
   EXPECT_EQ(Section("Connected devices (0)"), "Connected devices (0)\n  (none)\n");
   EXPECT_EQ(Section("Installed applications (0)"), "Installed applications (0)\n  (none)\n");
   EXPECT_EQ(Section("Recent documents (0 types, 0 documents)"),
             "Recent documents (0 types, 0 documents)\n  (none)\n");
   const Json json = Json::parse(JsonReport(inventory));
   EXPECT_EQ(json["monitors"], Json::array());
+  EXPECT_EQ(json["monitorDevices"], Json::array());
   EXPECT_EQ(json["devices"], Json::array());
   EXPECT_EQ(json["applications"], Json::array());
   EXPECT_EQ(json["recentDocuments"], Json::object());

@@ -6,6 +6,7 @@
 #include "host/program/InventoryRun.h"
 #include "native/core/Exception.h"
 #include "tests/support/RegistryOverride.h"
+#include "tests/support/SetupApiOverride.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -35,6 +36,12 @@ MachineInfo* SmallMachine() {
                          new LanguageInfo(0x409, 0x409, 0x409, 0x409));
 }
 
+// A device set that cannot be built: access is denied.
+HDEVINFO WINAPI NoDeviceSet(const GUID*, PCWSTR, HWND, DWORD) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return INVALID_HANDLE_VALUE;
+}
+
 SectionSet Only(const std::vector<Section>& sections) {
   SectionSet set;
   for (Section section : sections)
@@ -56,9 +63,6 @@ protected:
   }
   RunResult Run() { return RunInventory(provider, options, CancelState::Global()); }
 
-  // The applications section reads the uninstall entries of the registry, not the provider:
-  // those of scratch keys, empty unless a test writes some.
-  TestSupport::RegistryOverride registry;
   FakeProvider provider;
   HostOptions options;
   std::vector<long> before;
@@ -68,45 +72,66 @@ protected:
 
 // The provider is asked for every section but the applications.
 TEST_F(RunInventoryTest, OnlyTheAskedSectionsAreCollectedInReportOrder) {
+  // The JSON keys: one per section, two for the monitors (the outputs and the monitor devices).
   const struct {
     SectionSet sections;
     Calls calls;
-    size_t keys;
+    std::vector<std::string> keys;
   } cases[] = {
-      {SectionSet::All(), {"machine", "monitors", "devices", "recent", "documents"}, 6},
-      {Only({Section::Documents, Section::Machine}), {"machine", "documents"}, 2},
-      {Only({Section::Recent}), {"recent"}, 1},
-      {Only({Section::Devices, Section::Applications, Section::Monitors}), {"monitors", "devices"}, 3},
-      {Only({Section::Applications}), {}, 1},
+      {SectionSet::All(),
+       {"machine", "monitors", "devices", "recent", "documents"},
+       {"machine", "monitors", "monitorDevices", "devices", "applications", "recentDocuments",
+        "userDocuments"}},
+      {Only({Section::Documents, Section::Machine}), {"machine", "documents"}, {"machine", "userDocuments"}},
+      {Only({Section::Recent}), {"recent"}, {"recentDocuments"}},
+      {Only({Section::Devices, Section::Applications, Section::Monitors}),
+       {"monitors", "devices"},
+       {"monitors", "monitorDevices", "devices", "applications"}},
+      {Only({Section::Applications}), {}, {"applications"}},
   };
   for (const auto& c : cases) {
     provider.calls.clear();
     options.sections = c.sections;
-    options.json = true;
+    options.format = ReportFormat::Json;
     const RunResult result = Run();
     EXPECT_EQ(provider.calls, c.calls);
     EXPECT_EQ(result.exitCode, ExitSuccess);
     EXPECT_EQ(result.err, "");
-    const nlohmann::json json = nlohmann::json::parse(result.out);
-    EXPECT_EQ(json.size(), c.keys) << result.out;
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(result.out);
+    std::vector<std::string> keys;
+    for (const auto& item : json.items())
+      keys.push_back(item.key());
+    EXPECT_EQ(keys, c.keys) << result.out;
     EXPECT_EQ(provider.callback, nullptr); // the callback is taken back after the run
   }
   EXPECT_EQ(LiveObjects(), before);
 }
 
+// The monitors section also reads the monitor devices and display outputs of the test prefix:
+// Wine's own monitor, without EDID, and Wine's one output, whose 1024 x 768 are not the scripted
+// output's 800 x 600, so the output's monitor device is not known.
 TEST_F(RunInventoryTest, TextReportByDefault) {
   options.sections = Only({Section::Monitors, Section::Documents});
   const RunResult result = Run();
   EXPECT_EQ(result.exitCode, ExitSuccess);
-  EXPECT_EQ(result.out, "Monitors (1)\n"
-                        "  Width  Height  Left  Top  Bits per pixel  Refresh (Hz)\n"
-                        "  -----  ------  ----  ---  --------------  ------------\n"
-                        "    800     600     0    0              16            75\n"
-                        "\n"
-                        "User documents (1 type, 2 documents)\n"
-                        "  Type  Count\n"
-                        "  ----  -----\n"
-                        "  .txt      2\n");
+  EXPECT_EQ(result.out,
+            "Monitors (1)\n"
+            "  Width  Height  Left  Top  Bits per pixel  Refresh (Hz)  Monitor device\n"
+            "  -----  ------  ----  ---  --------------  ------------  --------------\n"
+            "    800     600     0    0              16            75  unavailable\n"
+            "\n"
+            "Monitor devices (1)\n"
+            "  Instance ID                        Description              Maker        Product      "
+            "Serial       Name                Week         Year   Model year  EDID\n"
+            "  ---------------------------------  -----------------------  -----------  -----------  "
+            "-----------  -----------  -----------  -----------  -----------  -------\n"
+            "  DISPLAY\\DEFAULT_MONITOR\\0000&0000  Generic Non-PnP Monitor  unavailable  unavailable  "
+            "unavailable  unavailable  unavailable  unavailable  unavailable  missing\n"
+            "\n"
+            "User documents (1 type, 2 documents)\n"
+            "  Type  Count\n"
+            "  ----  -----\n"
+            "  .txt      2\n");
 }
 
 TEST_F(RunInventoryTest, FoldersReachTheDataModelBeforeTheCollectors) {
@@ -121,7 +146,7 @@ TEST_F(RunInventoryTest, PollsGoThroughTheCallbackWithoutChangingTheResult) {
   provider.polls = {{"machine", 5}, {"recent", 3}, {"documents", 500}};
   int polled = 0;
   provider.beforePoll = [&](const std::string&, int) { ++polled; };
-  options.json = true;
+  options.format = ReportFormat::Json;
   const RunResult result = Run();
   EXPECT_EQ(result.exitCode, ExitSuccess);
   EXPECT_EQ(polled, 508);
@@ -131,13 +156,14 @@ TEST_F(RunInventoryTest, PollsGoThroughTheCallbackWithoutChangingTheResult) {
 // The applications poll the run's cancel state once per uninstall entry, as the provider's
 // collectors poll it through the callback.
 TEST_F(RunInventoryTest, TheApplicationsPollOncePerEntry) {
+  const RegistryOverride registry; // the entries of scratch keys
   const std::wstring uninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
   for (int i = 0; i < 30; ++i)
     RegistryOverride::SetString(i < 20 ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
                                 uninstall + std::to_wstring(i), L"DisplayName",
                                 L"App " + std::to_wstring(i % 25));
   options.sections = Only({Section::Applications});
-  options.json = true;
+  options.format = ReportFormat::Json;
   const RunResult result = Run();
   EXPECT_EQ(result.exitCode, ExitSuccess);
   EXPECT_EQ(CancelState::Global().Polls(), 30u);
@@ -150,7 +176,7 @@ TEST_F(RunInventoryTest, CtrlCDuringAWalkCancelsFreesEverythingAndPrintsNothing)
     if (collector == "documents" && poll == 250)
       CancelState::Global().Interrupt(); // as the console's handler thread does
   };
-  options.json = true;
+  options.format = ReportFormat::Json;
   const RunResult result = Run();
   EXPECT_EQ(result.exitCode, ExitCancelled);
   EXPECT_EQ(result.out, "");
@@ -178,14 +204,15 @@ TEST_F(RunInventoryTest, TimeoutCancelsAtAPoll) {
   EXPECT_EQ(LiveObjects(), before);
 }
 
+// The provider's monitors collector never polls: Ctrl+C during it cancels at the section's next
+// poll, before its first monitor device (Wine's own) is read, and names the monitors.
 TEST_F(RunInventoryTest, CtrlCDuringACollectorThatNeverPollsCancelsAndNamesIt) {
   provider.onCollect = [](const std::string& collector) {
     if (collector == "monitors")
       CancelState::Global().Interrupt();
   };
-  const std::string expected =
-      "inventory: cancelled while collecting monitors (0 entries visited): Ctrl+C was "
-      "pressed; nothing was printed\n";
+  const std::string expected = "inventory: cancelled while collecting monitors (1 entry visited): Ctrl+C was "
+                               "pressed; nothing was printed\n";
   const RunResult all = Run();
   EXPECT_EQ(all.exitCode, ExitCancelled);
   EXPECT_EQ(all.err, expected);
@@ -200,8 +227,9 @@ TEST_F(RunInventoryTest, CtrlCDuringACollectorThatNeverPollsCancelsAndNamesIt) {
   EXPECT_EQ(LiveObjects(), before);
 }
 
-// The monitors and devices collectors never poll: the deadline is checked when each section ends,
-// the last one too, and the message names the section during which it passed.
+// The monitors and devices collectors never poll: the deadline is checked at the section's next
+// poll (the monitors section polls once per monitor device, Wine's own among them) or when the
+// section ends, the last one too, and the message names the section during which it passed.
 TEST_F(RunInventoryTest, ATimeoutDuringACollectorThatNeverPollsCancelsAndNamesIt) {
   struct Case {
     std::vector<Section> sections;
@@ -209,13 +237,24 @@ TEST_F(RunInventoryTest, ATimeoutDuringACollectorThatNeverPollsCancelsAndNamesIt
     bool fails;       // and then fails as well
     Calls calls;
     const char* section;
+    const char* visited;
   };
   const Case cases[] = {
-      {{Section::Monitors}, "monitors", false, {"monitors"}, "monitors"},
-      {{Section::Monitors, Section::Applications}, "monitors", false, {"monitors"}, "monitors"},
-      {{Section::Machine, Section::Monitors}, "monitors", false, {"machine", "monitors"}, "monitors"},
-      {{Section::Devices}, "devices", false, {"devices"}, "connected devices"},
-      {{Section::Devices, Section::Documents}, "devices", true, {"devices"}, "connected devices"},
+      {{Section::Monitors}, "monitors", false, {"monitors"}, "monitors", "1 entry"},
+      {{Section::Monitors, Section::Applications}, "monitors", false, {"monitors"}, "monitors", "1 entry"},
+      {{Section::Machine, Section::Monitors},
+       "monitors",
+       false,
+       {"machine", "monitors"},
+       "monitors",
+       "1 entry"},
+      {{Section::Devices}, "devices", false, {"devices"}, "connected devices", "0 entries"},
+      {{Section::Devices, Section::Documents},
+       "devices",
+       true,
+       {"devices"},
+       "connected devices",
+       "0 entries"},
   };
   for (const Case& c : cases) {
     CancelState::Global().Reset();
@@ -232,8 +271,8 @@ TEST_F(RunInventoryTest, ATimeoutDuringACollectorThatNeverPollsCancelsAndNamesIt
     const RunResult result = Run();
     EXPECT_EQ(result.exitCode, ExitCancelled) << c.section;
     EXPECT_EQ(result.out, "") << c.section;
-    EXPECT_EQ(result.err, std::string("inventory: cancelled while collecting ") + c.section +
-                              " (0 entries visited): the 0.3 s timeout passed; nothing was printed\n");
+    EXPECT_EQ(result.err, std::string("inventory: cancelled while collecting ") + c.section + " (" +
+                              c.visited + " visited): the 0.3 s timeout passed; nothing was printed\n");
     EXPECT_EQ(provider.calls, c.calls) << c.section;
     EXPECT_EQ(provider.callback, nullptr);
     EXPECT_EQ(LiveObjects(), before) << c.section;
@@ -274,15 +313,15 @@ TEST_F(RunInventoryTest, AFailedSectionLeavesAPartialReport) {
       << text.err;
   EXPECT_NE(text.err.find("(code=0x00000002) (HRESULT 0x80070002)\n"), std::string::npos) << text.err;
 
-  options.json = true;
+  options.format = ReportFormat::Json;
   const RunResult json = Run();
   EXPECT_EQ(json.exitCode, ExitPartial);
   const nlohmann::ordered_json report = nlohmann::ordered_json::parse(json.out);
   std::vector<std::string> keys;
   for (const auto& item : report.items())
     keys.push_back(item.key());
-  EXPECT_EQ(keys,
-            (std::vector<std::string>{"monitors", "devices", "applications", "userDocuments", "errors"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"monitors", "monitorDevices", "devices", "applications",
+                                            "userDocuments", "errors"}));
   EXPECT_EQ(
       report["errors"]["machine"],
       (nlohmann::ordered_json{{"message", "DataProvider::CollectMachineInfo (nbProcessorsFromRegistry != "
@@ -293,6 +332,26 @@ TEST_F(RunInventoryTest, AFailedSectionLeavesAPartialReport) {
                 "DataProvider::CollectRecentDocumentsInfo - ", 0),
             0u);
   EXPECT_EQ(report["errors"].size(), 2u);
+  EXPECT_EQ(LiveObjects(), before);
+}
+
+// The monitors section reads the monitor devices after the provider's outputs: a device list that
+// cannot be read fails the section, as a failing collector does, and the others are reported.
+TEST_F(RunInventoryTest, MonitorDevicesThatCannotBeListedFailTheMonitorsSectionAlone) {
+  TestSupport::SetupApiOverride failing;
+  failing.Table().SetupDiGetClassDevsW = &NoDeviceSet;
+  options.sections = Only({Section::Monitors, Section::Documents});
+  options.format = ReportFormat::Json;
+  const RunResult result = Run();
+  EXPECT_EQ(result.exitCode, ExitPartial);
+  EXPECT_EQ(provider.calls, (Calls{"monitors", "documents"}));
+  const nlohmann::ordered_json report = nlohmann::ordered_json::parse(result.out);
+  std::vector<std::string> keys;
+  for (const auto& item : report.items())
+    keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"userDocuments", "errors"}));
+  EXPECT_EQ(report["errors"]["monitors"]["code"], "0x80070005");
+  EXPECT_EQ(result.err.rfind("inventory: error: monitors: ", 0), 0u) << result.err;
   EXPECT_EQ(LiveObjects(), before);
 }
 
@@ -333,9 +392,9 @@ TEST_F(RunInventoryTest, EverySectionFailedIsAnError) {
       if (collector == "machine")
         c.fail();
     };
-    options.json = true;
+    options.format = ReportFormat::Json;
     const RunResult partial = Run();
-    options.json = false;
+    options.format = ReportFormat::Text;
     EXPECT_EQ(partial.exitCode, ExitPartial);
     const nlohmann::json report = nlohmann::json::parse(partial.out);
     EXPECT_EQ(report["errors"]["machine"]["code"], c.code ? nlohmann::json(c.code) : nlohmann::json(nullptr));
@@ -361,6 +420,6 @@ TEST_F(RunInventoryTest, NoMachineInformationIsReportedAsUnavailable) {
   provider.machine = nullptr;
   options.sections = Only({Section::Machine});
   EXPECT_EQ(Run().out, "Machine\n  unavailable\n");
-  options.json = true;
+  options.format = ReportFormat::Json;
   EXPECT_EQ(Run().out, "{\n  \"machine\": null\n}\n");
 }

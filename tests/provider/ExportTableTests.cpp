@@ -50,9 +50,10 @@ TEST(ExportTable, EveryImportOfTheModulesResolves) {
 
 // The user interface, COM and shell DLLs (with the DLLs they load in turn) cost a run that
 // never calls them about a third of its start-up, so the shipped modules import them delay-loaded: the
-// import table that the loader resolves at start-up does not name them.
+// import table that the loader resolves at start-up does not name them. WinHTTP too: only a run that
+// sends a report needs it.
 TEST(ExportTable, TheDelayLoadedDllsAreNotLoadedAtStartUp) {
-  const std::set<std::string> delayed{"user32.dll", "ole32.dll", "shell32.dll", "shlwapi.dll"};
+  const std::set<std::string> delayed{"user32.dll", "ole32.dll", "shell32.dll", "shlwapi.dll", "winhttp.dll"};
   for (const wchar_t* module : {L"DataProvider.dll", L"DataModel.dll", L"inventory.exe"}) {
     std::set<std::string> imported;
     for (const PeImport& import : PeImage(ProgramFolder() + module).Imports()) {
