@@ -42,16 +42,11 @@ private:
   Section current = Section::Machine;
 };
 
-SectionSet Sections(std::initializer_list<Section> sections) {
-  SectionSet set;
-  for (Section section : sections)
-    set.Add(section);
-  return set;
-}
-
 class InventoryApplications : public ::testing::Test {
 protected:
   void SetUp() override {
+    for (Section section : {Section::Monitors, Section::Applications, Section::Documents})
+      sections.Add(section);
     const std::wstring uninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
     for (const wchar_t* name : {L"M1", L"M2", L"M3"})
       RegistryOverride::SetString(HKEY_LOCAL_MACHINE, uninstall + name, L"DisplayName", name);
@@ -63,7 +58,7 @@ protected:
   FakeProvider provider;
   ScriptedControl control;
   Inventory inventory;
-  const SectionSet sections = Sections({Section::Monitors, Section::Applications, Section::Documents});
+  SectionSet sections; // the monitors, the applications and the documents
 };
 
 } // namespace
