@@ -2,8 +2,8 @@
 // The entries of one uninstall key that the system's list of installed programs shows, read the
 // same way for every list made of them: in the registry's order, each opened relative to the
 // uninstall key, and left out when it is a system component (a DWORD of exactly 1), an update of
-// another product (it names a ParentKeyName) or has no display name. Only the poll and the
-// caller's function throw.
+// another product (it names a ParentKeyName) or has no display name. Nothing but the poll, the
+// caller's function and a lack of memory throws.
 
 #include "native/registry/NRegistryKey.h"
 
