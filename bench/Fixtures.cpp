@@ -2,6 +2,7 @@
 
 #include "native/core/NComPtr.h"
 #include "native/core/NUniqueHandle.h"
+#include "tests/support/UserHive.h"
 
 #include <objbase.h>
 #include <shlobj.h>
@@ -71,6 +72,11 @@ void AddEntries(HKEY root, const wchar_t* hive, int entries) {
     SetText(entry, L"DisplayName", L"  Application " + std::to_wstring(i % (entries / 2 + 1)) + L" ");
     SetText(entry, L"Publisher", L"Publisher " + std::to_wstring(i % 7));
     SetText(entry, L"DisplayVersion", L"1." + std::to_wstring(i % 3));
+    const std::wstring day = std::to_wstring(10 + i % 19);
+    SetText(entry, L"InstallDate", i % 5 == 4 ? L"20231301" : L"202305" + day);
+    SetText(entry, L"InstallLocation", L"C:\\Program Files\\Application " + std::to_wstring(i) + L"\\");
+    const DWORD kilobytes = 1000 + static_cast<DWORD>(i);
+    RegSetValueExW(entry, L"EstimatedSize", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kilobytes), 4);
     if (i % 10 == 0) {
       DWORD one = 1;
       RegSetValueExW(entry, L"SystemComponent", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4);
@@ -122,10 +128,16 @@ DocumentTree::~DocumentTree() { RemoveTree(root); }
 
 UninstallRegistry::UninstallRegistry(int entries) {
   scratch = L"Software\\TavrinBench\\" + std::to_wstring(GetCurrentProcessId());
-  machine.Reset(CreateKey(HKEY_CURRENT_USER, scratch + L"\\Machine"));
-  user.Reset(CreateKey(HKEY_CURRENT_USER, scratch + L"\\User"));
+  otherUser = L"S-1-5-21-2000000000-2000000000-2000000000-" + std::to_wstring(GetCurrentProcessId());
+  otherHive = std::make_unique<TestSupport::UserHive>(otherUser);
+  {
+    const NRegistryKeyHandle otherRoot(CreateKey(HKEY_USERS, otherUser));
+    AddEntries(otherRoot.Get(), L"O", entries / 2 - entries / 4);
+  }
+  machine.Reset(CreateKey(HKEY_CURRENT_USER, scratch + L"\Machine"));
+  user.Reset(CreateKey(HKEY_CURRENT_USER, scratch + L"\User"));
   AddEntries(machine.Get(), L"M", entries - entries / 2);
-  AddEntries(user.Get(), L"U", entries / 2);
+  AddEntries(user.Get(), L"U", entries / 4);
   RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine.Get());
   RegOverridePredefKey(HKEY_CURRENT_USER, user.Get());
 }

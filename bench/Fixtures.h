@@ -6,7 +6,12 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+
+namespace TestSupport {
+class UserHive;
+}
 
 // A tree under %TEMP% of about `folders` folders (ten subfolders to a folder, breadth first),
 // holding `files` documents of a few types spread evenly over them.
@@ -28,9 +33,11 @@ private:
   int folderCount = 0;
 };
 
-// HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER redirected to a volatile scratch key holding `entries`
-// uninstall entries, half in each hive. Every tenth entry is a system component, and display
-// names repeat, so that the collector has duplicates to drop.
+// `entries` uninstall entries: half in HKEY_LOCAL_MACHINE and a quarter in HKEY_CURRENT_USER, both
+// redirected to a volatile scratch key, and a quarter in another user's hive loaded under
+// HKEY_USERS. Every tenth entry is a system component, and display names repeat, so that the
+// collectors have duplicates to drop. Every entry has an install date (every fifth one a day that
+// does not exist), a location and a size.
 class UninstallRegistry {
 public:
   explicit UninstallRegistry(int entries);
@@ -38,10 +45,15 @@ public:
   UninstallRegistry(const UninstallRegistry&) = delete;
   UninstallRegistry& operator=(const UninstallRegistry&) = delete;
 
+  // The SID under which the other user's hive is loaded.
+  const std::wstring& OtherUser() const { return otherUser; }
+
 private:
   std::wstring scratch;
   Tavrin::Native::NRegistryKeyHandle machine;
   Tavrin::Native::NRegistryKeyHandle user;
+  std::wstring otherUser;
+  std::unique_ptr<TestSupport::UserHive> otherHive;
 };
 
 // A folder under %TEMP% holding `count` shortcuts to documents of a few types (and some to a

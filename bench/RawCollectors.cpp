@@ -2,9 +2,12 @@
 
 #include <devguid.h>
 #include <objbase.h>
+#include <sddl.h>
 #include <setupapi.h>
 #include <shlobj.h>
 #include <shlwapi.h>
+
+#include <string>
 
 #include <cwchar>
 
@@ -74,10 +77,15 @@ void RawShortcuts(const std::wstring& folder, DocumentCounts& counts) {
   FindClose(find);
 }
 
-int RawApplications(HKEY root) {
+namespace {
+
+const wchar_t* const UninstallPath = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+// The listed entries of one uninstall key: their texts read, and with details their install date,
+// location and size too.
+int ReadUninstallKey(HKEY root, const wchar_t* path, REGSAM view, bool details) {
   HKEY uninstall;
-  if (RegOpenKeyExW(root, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall", 0, KEY_READ,
-                    &uninstall))
+  if (RegOpenKeyExW(root, path, 0, KEY_READ | view, &uninstall))
     return 0;
   int listed = 0;
   wchar_t name[256];
@@ -86,7 +94,7 @@ int RawApplications(HKEY root) {
     if (RegEnumKeyExW(uninstall, index, name, &length, nullptr, nullptr, nullptr, nullptr))
       break;
     HKEY entry;
-    if (RegOpenKeyExW(uninstall, name, 0, KEY_READ, &entry))
+    if (RegOpenKeyExW(uninstall, name, 0, KEY_READ | view, &entry))
       continue;
     DWORD component = 0, size = 4, type = 0;
     const bool system = !RegQueryValueExW(entry, L"SystemComponent", nullptr, &type,
@@ -100,15 +108,54 @@ int RawApplications(HKEY root) {
     bytes = sizeof(text);
     if (!system && !update &&
         !RegQueryValueExW(entry, L"DisplayName", nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes)) {
-      for (const wchar_t* value : {L"Publisher", L"DisplayVersion"}) {
+      const wchar_t* const values[] = {L"Publisher", L"DisplayVersion", L"InstallDate", L"InstallLocation",
+                                       L"EstimatedSize"};
+      for (size_t value = 0; value < (details ? 5 : 2); ++value) {
         bytes = sizeof(text);
-        RegQueryValueExW(entry, value, nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes);
+        RegQueryValueExW(entry, values[value], nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes);
       }
       ++listed;
     }
     RegCloseKey(entry);
   }
   RegCloseKey(uninstall);
+  return listed;
+}
+
+} // namespace
+
+int RawApplications(HKEY root) { return ReadUninstallKey(root, UninstallPath, 0, false); }
+
+int RawFullerApplications() {
+  // The machine's views.
+  BOOL wow64 = FALSE;
+  int listed = 0;
+  if (IsWow64Process(GetCurrentProcess(), &wow64) && wow64)
+    listed += ReadUninstallKey(HKEY_LOCAL_MACHINE, UninstallPath, KEY_WOW64_64KEY, true) +
+              ReadUninstallKey(HKEY_LOCAL_MACHINE, UninstallPath, KEY_WOW64_32KEY, true);
+  else
+    listed += ReadUninstallKey(HKEY_LOCAL_MACHINE, UninstallPath, 0, true);
+  listed += ReadUninstallKey(HKEY_CURRENT_USER, UninstallPath, 0, true);
+  // The current user's SID, whose hive is HKEY_CURRENT_USER, and the other hives named by SIDs.
+  wchar_t* current = nullptr;
+  HANDLE token;
+  if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    BYTE user[256];
+    DWORD size = sizeof(user);
+    if (GetTokenInformation(token, TokenUser, user, size, &size))
+      ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &current);
+    CloseHandle(token);
+  }
+  wchar_t hive[256];
+  for (DWORD index = 0;; ++index) {
+    DWORD length = 256;
+    if (RegEnumKeyExW(HKEY_USERS, index, hive, &length, nullptr, nullptr, nullptr, nullptr))
+      break;
+    if (std::wcsncmp(hive, L"S-", 2) != 0 || std::wcschr(hive, L'_') || (current && !_wcsicmp(hive, current)))
+      continue;
+    listed += ReadUninstallKey(HKEY_USERS, (std::wstring(hive) + L"\\" + UninstallPath).c_str(), 0, true);
+  }
+  LocalFree(current);
   return listed;
 }
 

@@ -17,6 +17,9 @@ void RawWalkEx(const std::wstring& folder, DocumentCounts& counts);
 // The uninstall entries of one hive with a display name (name, publisher and version read),
 // without system components and updates.
 int RawApplications(HKEY root);
+// The same with install date, location and size read too, from the machine's views (both under
+// WOW64), the current user's hive and every other user hive under HKEY_USERS.
+int RawFullerApplications();
 
 // The targets of the shortcuts in a folder (with a trailing backslash) by extension, through a new
 // shell link object for every shortcut. COM must be initialised on the thread.

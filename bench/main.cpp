@@ -2,12 +2,13 @@
 // sizes, and checks that both find the same inventory. Exits 1 when they disagree.
 //
 //   bench.exe [--quick] [--files N] [--folders N] [--entries N] [--shortcuts N] [--runs N]
-//             [--scales A,B,...] [--only documents,applications,recent,machine,facts,collection,startup]
+//             [--scales A,B,...]
+//             [--only documents,applications,fuller-applications,recent,machine,facts,collection,startup]
 //
-// The default size is 100 000 files in 5 000 folders, 10 000 uninstall entries (half in each
-// hive) and 2 000 shortcuts, measured at a tenth, once and three times that size; --quick is a
-// small run with one pass each. Each size runs in a process of its own, so that the peak memory
-// printed for it is its own.
+// The default size is 100 000 files in 5 000 folders, 10 000 uninstall entries (half in the
+// machine's hive, a quarter in the current user's, a quarter in another user's) and 2 000 shortcuts, measured
+// at a tenth, once and three times that size; --quick is a small run with one pass each. Each size runs in a
+// process of its own, so that the peak memory printed for it is its own.
 #include "Fixtures.h"
 #include "RawCollectors.h"
 
@@ -17,6 +18,7 @@
 #include "native/facts/DriveFacts.h"
 #include "native/facts/FirmwareFacts.h"
 #include "native/facts/IdentityFacts.h"
+#include "native/facts/InstalledApplications.h"
 #include "native/facts/NetworkAdapterFacts.h"
 #include "provider/DataProvider.h"
 
@@ -184,6 +186,23 @@ Measured MeasureSize(const Sizes& sizes) {
                              }}));
     // The raw count keeps duplicates; the provider drops them, so it lists fewer but never more.
     Check(listed > 0 && listed <= rawListed, "application counts");
+  }
+  if (sizes.Wants(L"fuller-applications")) {
+    // The host's applications: the machine's and every user's, with dates, locations and sizes.
+    UninstallRegistry registry(sizes.entries);
+    std::vector<Tavrin::Native::ApplicationScope> scopes;
+    int rawListed = 0;
+    Record(measured, "fuller-applications",
+           Time(sizes.runs, {[&] { scopes = Tavrin::Native::ReadInstalledApplications([] {}); },
+                             [&] { rawListed = RawFullerApplications(); }}));
+    size_t listed = 0;
+    bool otherUserListed = false;
+    for (const Tavrin::Native::ApplicationScope& scope : scopes) {
+      listed += scope.applications.size();
+      otherUserListed |= scope.userSid == registry.OtherUser();
+    }
+    Check(otherUserListed && listed > 0 && listed <= static_cast<size_t>(rawListed),
+          "fuller application counts");
   }
   if (sizes.Wants(L"recent")) {
     ShortcutFolder folder(sizes.shortcuts);
@@ -407,6 +426,9 @@ struct RowKind {
 const RowKind Kinds[] = {
     {"documents", "user documents", {"FindFirstFileW", "FindFirstFileExW, basic, large fetch"}},
     {"applications", "applications", {"RegEnumKeyExW, RegOpenKeyExW, RegQueryValueExW"}},
+    {"fuller-applications",
+     "fuller applications",
+     {"the same, with date, location and size, of both views and every user hive"}},
     {"recent", "recent documents", {"a new shell link object per shortcut"}},
     {"machine", "machine information", {"the same system calls"}},
     {"collection", "collection fill", {"a vector and a hash index of the same items"}},

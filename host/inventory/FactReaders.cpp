@@ -8,5 +8,6 @@ FactReaders FactReaders::System() {
   readers.firmware = Tavrin::Native::ReadFirmwareFacts;
   readers.network = Tavrin::Native::ReadNetworkAdapters;
   readers.storage = Tavrin::Native::ReadDrives;
+  readers.applications = Tavrin::Native::ReadInstalledApplications;
   return readers;
 }

@@ -61,7 +61,8 @@ void Inventory::CollectSection(IDataProvider& provider, Section section, Collect
     storage = readers.storage(poll);
     break;
   case Section::Applications:
-    provider.CollectApplications(applications);
+    // The fuller list, read beside the provider: it polls once per entry, as the provider does.
+    applications = readers.applications(poll);
     break;
   case Section::Recent:
     provider.CollectRecentDocumentsInfo(recentDocuments);

@@ -3,7 +3,6 @@
 // that everything is freed together, also when a collection is cancelled part-way.
 
 #include "host/inventory/Sections.h"
-#include "model/ApplicationInfo.h"
 #include "model/DeviceInfo.h"
 #include "model/DocumentTypeInfo.h"
 #include "model/MachineInfo.h"
@@ -11,6 +10,7 @@
 
 #include "host/inventory/FactReaders.h"
 #include "host/inventory/Failure.h"
+#include "native/facts/InstalledApplications.h"
 #include "native/facts/MonitorDeviceFacts.h"
 
 #include <cstdint>
@@ -25,10 +25,11 @@ class IDataProvider;
 
 class Inventory {
 public:
-  // Asks the provider, or for the machine's own facts the readers, for each section of the set, in
-  // report order, entering and leaving each through the control; the readers that loop poll it once
-  // per item. An OperationCanceledException leaves the call; any other failure of a section is kept
-  // in errors and the next section is collected.
+  // Collects each section of the set, in report order, entering and leaving each through the
+  // control: from the provider, from the readers of the machine's own facts (the applications among
+  // them) and from the system beside them (the monitor devices); the readers that loop poll the
+  // control once per item. An OperationCanceledException leaves the call; any other failure of a
+  // section is kept in errors and the next section is collected.
   void Collect(IDataProvider& provider, SectionSet sections, CollectionControl& control);
 
   // The readers of the machine's own facts: the system's, unless the host's tests script them.
@@ -55,7 +56,8 @@ public:
   // The instance id of the monitor device the monitor at the position shows; null when not known.
   const std::wstring* MonitorInstanceId(int position) const;
   DeviceCollection devices; // the devices stay with the device manager
-  ApplicationInfoCollection applications;
+  // The machine's applications, then each user's (native/facts/InstalledApplications.h).
+  std::vector<Tavrin::Native::ApplicationScope> applications;
   DocumentTypeInfoCollection recentDocuments;
   DocumentTypeInfoCollection userDocuments;
   // The machine's own facts, beside the provider's inventories.

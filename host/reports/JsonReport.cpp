@@ -9,6 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace {
 
 // Keys in the order written, so the document reads like the text report.
@@ -135,12 +139,29 @@ Json Devices(const DeviceCollection& devices) {
   return json;
 }
 
-Json Applications(const ApplicationInfoCollection& applications) {
+template <typename Value, typename Convert>
+Json Optional(const std::optional<Value>& value, Convert convert) {
+  return value ? Json(convert(*value)) : Json(nullptr);
+}
+
+// The machine's applications, then each user's; each with its own facts, then where it was found.
+Json Applications(const std::vector<Tavrin::Native::ApplicationScope>& scopes) {
+  using Tavrin::Native::ApplicationScope;
+  const auto same = [](const auto& value) { return value; };
+  const auto wide = [](const std::wstring& text) { return ToUtf8(text); };
   Json json = Json::array();
-  for (const ApplicationInfo* application : applications)
-    json.push_back({{"name", Text(application->DisplayName())},
-                    {"publisher", Text(application->Publisher())},
-                    {"version", Text(application->DisplayVersion())}});
+  for (const ApplicationScope& scope : scopes)
+    for (const Tavrin::Native::InstalledApplication& application : scope.applications)
+      json.push_back({{"name", ToUtf8(application.name)},
+                      {"publisher", ToUtf8(application.publisher)},
+                      {"version", ToUtf8(application.version)},
+                      {"installDate", Optional(application.installDate, same)},
+                      {"installLocation", Optional(application.installLocation, wide)},
+                      {"estimatedSizeBytes", Optional(application.estimatedSizeBytes, same)},
+                      {"view", Tavrin::Native::RegistryViewName(application.view)},
+                      {"scope", scope.kind == ApplicationScope::Machine ? "machine" : "user"},
+                      {"userSid", Optional(scope.userSid, wide)},
+                      {"userName", Optional(scope.userName, wide)}});
   return json;
 }
 

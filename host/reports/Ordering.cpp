@@ -16,12 +16,17 @@ int CompareNoCase(const std::wstring& a, const std::wstring& b) {
 
 } // namespace
 
-std::vector<const ApplicationInfo*> ApplicationsByName(const ApplicationInfoCollection& applications) {
-  std::vector<const ApplicationInfo*> sorted(applications.begin(), applications.end());
-  std::stable_sort(sorted.begin(), sorted.end(), [](const ApplicationInfo* a, const ApplicationInfo* b) {
+std::vector<ListedApplication>
+ApplicationsByName(const std::vector<Tavrin::Native::ApplicationScope>& scopes) {
+  using Tavrin::Native::InstalledApplication;
+  std::vector<ListedApplication> sorted;
+  for (const Tavrin::Native::ApplicationScope& scope : scopes)
+    for (const InstalledApplication& application : scope.applications)
+      sorted.push_back({&application, &scope});
+  std::stable_sort(sorted.begin(), sorted.end(), [](const ListedApplication& a, const ListedApplication& b) {
     for (auto field :
-         {&ApplicationInfo::DisplayName, &ApplicationInfo::Publisher, &ApplicationInfo::DisplayVersion}) {
-      const int order = CompareNoCase((a->*field)().Str(), (b->*field)().Str());
+         {&InstalledApplication::name, &InstalledApplication::publisher, &InstalledApplication::version}) {
+      const int order = CompareNoCase(a.application->*field, b.application->*field);
       if (order != 0)
         return order < 0;
     }

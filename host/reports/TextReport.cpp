@@ -12,6 +12,10 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -382,13 +386,47 @@ std::string DevicesSection(const DeviceCollection& devices) {
   return Counted(Title(Section::Devices), devices.Devices.size()) + TableOrNone(table);
 }
 
-std::string ApplicationsSection(const ApplicationInfoCollection& applications) {
-  TextTable table({{"Name", Align::Left}, {"Publisher", Align::Left}, {"Version", Align::Left}});
-  for (const ApplicationInfo* application : ApplicationsByName(applications))
-    table.AddRow({Text(application->DisplayName()), Text(application->Publisher()),
-                  Text(application->DisplayVersion())});
-  return Counted(Title(Section::Applications), static_cast<size_t>(applications.GetCount())) +
-         TableOrNone(table);
+// A size in the largest binary unit that leaves at least 1 of it: "512 KiB", "35.2 MiB". The
+// sizes are whole kilobytes.
+std::string Size(unsigned long long bytes) {
+  const char* const units[] = {"KiB", "MiB", "GiB", "TiB"};
+  double size = static_cast<double>(bytes) / 1024;
+  size_t unit = 0;
+  for (; unit + 1 < std::size(units) && size >= 1024; ++unit)
+    size /= 1024;
+  char text[32];
+  if (unit == 0)
+    snprintf(text, sizeof(text), "%llu KiB", bytes / 1024);
+  else
+    snprintf(text, sizeof(text), "%.1f %s", size, units[unit]);
+  return text;
+}
+
+// "machine", or the user's account ("user CORP\\jdoe"), or its SID when the account has no name.
+std::string Scope(const Tavrin::Native::ApplicationScope& scope) {
+  if (scope.kind == Tavrin::Native::ApplicationScope::Machine)
+    return "machine";
+  const std::optional<std::wstring>& who = scope.userName ? scope.userName : scope.userSid;
+  return who ? "user " + ToUtf8(*who) : "user";
+}
+
+std::string ApplicationsSection(const std::vector<Tavrin::Native::ApplicationScope>& scopes) {
+  TextTable table({{"Name", Align::Left},
+                   {"Publisher", Align::Left},
+                   {"Version", Align::Left},
+                   {"Installed", Align::Left},
+                   {"Size", Align::Right},
+                   {"View", Align::Left},
+                   {"Scope", Align::Left}});
+  const std::vector<ListedApplication> listed = ApplicationsByName(scopes);
+  for (const ListedApplication& entry : listed) {
+    const Tavrin::Native::InstalledApplication& application = *entry.application;
+    table.AddRow({ToUtf8(application.name), ToUtf8(application.publisher), ToUtf8(application.version),
+                  application.installDate.value_or(Unavailable),
+                  application.estimatedSizeBytes ? Size(*application.estimatedSizeBytes) : Unavailable,
+                  Tavrin::Native::RegistryViewName(application.view), Scope(*entry.scope)});
+  }
+  return Counted(Title(Section::Applications), listed.size()) + TableOrNone(table);
 }
 
 std::string DocumentsSection(const char* title, const DocumentTypeInfoCollection& documents) {

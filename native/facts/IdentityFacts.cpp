@@ -1,6 +1,6 @@
 #include "native/facts/IdentityFacts.h"
 
-#include "native/core/NUniqueHandle.h"
+#include "native/facts/AccountSid.h"
 #include "native/facts/NetApi.h"
 #include "native/registry/NRegistryKey.h"
 #include "native/registry/NRegistryValue.h"
@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-#include <vector>
 
 namespace Tavrin {
 namespace Native {
@@ -70,25 +69,13 @@ std::optional<std::wstring> ReadUserName() {
 
 // The domain of the process token's account.
 std::optional<std::wstring> ReadUserDomain() {
-  NKernelHandle token;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put()))
+  const std::optional<SidBytes> user = ProcessUserSid();
+  if (!user)
     return std::nullopt;
-  DWORD size = 0;
-  GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
-  if (size < sizeof(TOKEN_USER))
+  const std::optional<AccountName> account = LookupAccount(*user);
+  if (!account)
     return std::nullopt;
-  std::vector<std::uint64_t> storage(size / sizeof(std::uint64_t) + 1); // aligned for the record
-  if (!GetTokenInformation(token.Get(), TokenUser, storage.data(), size, &size))
-    return std::nullopt;
-  const auto* user = reinterpret_cast<const TOKEN_USER*>(storage.data());
-  wchar_t name[UNLEN + 1] = L"";
-  wchar_t domain[256] = L"";
-  DWORD nameLength = UNLEN + 1;
-  DWORD domainLength = 256;
-  SID_NAME_USE use = SidTypeUnknown;
-  if (!LookupAccountSidW(nullptr, user->User.Sid, name, &nameLength, domain, &domainLength, &use))
-    return std::nullopt;
-  return std::wstring(domain, wcsnlen(domain, 256));
+  return account->domain;
 }
 
 std::optional<unsigned long> ReadInstallDate() {

@@ -26,9 +26,10 @@ public:
     Collect("recent");
     AddDocument(documents, L".doc", 1);
   }
-  void CollectApplications(ApplicationInfoCollection& applications) override {
-    Collect("applications");
-    applications.Add(new ApplicationInfo(L"Fake App", L"Fake App", L"", L""));
+  // The host reads the fuller applications itself (Readers().applications): never asked.
+  void CollectApplications(ApplicationInfoCollection& collected) override {
+    Collect("provider's applications");
+    collected.Add(new ApplicationInfo(L"Fake App", L"Fake App", L"", L""));
   }
   void CollectConnectedDevices(DeviceCollection& devices) override {
     Collect("devices");
@@ -63,6 +64,10 @@ public:
       Collect("storage", poll);
       return storage;
     };
+    readers.applications = [this](const FactReaders::Poll& poll) {
+      Collect("applications", poll);
+      return applications;
+    };
     return readers;
   }
 
@@ -78,6 +83,7 @@ public:
   Tavrin::Native::SmbiosFacts firmware = FakeFirmware();
   std::vector<Tavrin::Native::NetworkAdapterFacts> network{FakeAdapter()};
   std::vector<Tavrin::Native::DriveFacts> storage{FakeDrive()};
+  std::vector<Tavrin::Native::ApplicationScope> applications{FakeApplications()};
 
 private:
   static Tavrin::Native::IdentityFacts FakeIdentity() {
@@ -96,6 +102,14 @@ private:
     adapter.type = 6;
     adapter.status = 1;
     return adapter;
+  }
+  static Tavrin::Native::ApplicationScope FakeApplications() {
+    Tavrin::Native::ApplicationScope machine;
+    Tavrin::Native::InstalledApplication application;
+    application.name = L"Fake App";
+    application.publisher = L"Fake Publisher";
+    machine.applications.push_back(application);
+    return machine;
   }
   static Tavrin::Native::DriveFacts FakeDrive() {
     Tavrin::Native::DriveFacts drive;

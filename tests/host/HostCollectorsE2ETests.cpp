@@ -4,12 +4,15 @@
 #include "InventoryProgram.h"
 #include "UninstallEntry.h"
 
+#include "native/core/NUniqueHandle.h"
+#include "native/facts/AccountSid.h"
 #include "native/text/Utf8.h"
 #include "tests/facts/TestMonitor.h"
 #include "tests/formats/EdidBuilder.h"
 #include "tests/support/Shortcut.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestDevice.h"
+#include "tests/support/UserHive.h"
 #include "tests/support/WineAppVersion.h"
 
 #include <gtest/gtest.h>
@@ -226,7 +229,54 @@ TEST_F(CollectorsE2E, AProcessorKeyTooManyLeavesAPartialReport) {
       << text.output;
 }
 
-// Installed applications: both hives, filters, duplicates, texts beyond ASCII.
+// The keys of an element of "applications", in their order.
+const std::vector<std::string> ApplicationKeys = {
+    "name", "publisher", "version", "installDate", "installLocation", "estimatedSizeBytes",
+    "view", "scope",     "userSid", "userName"};
+
+// The elements of "applications" whose texts hold the tag.
+Json Tagged(const Json& json, const std::wstring& tag) {
+  Json tagged = Json::array();
+  for (const Json& application : json["applications"]) {
+    EXPECT_EQ(Keys(application), ApplicationKeys);
+    if (application.dump().find(ToUtf8(tag)) != std::string::npos)
+      tagged.push_back(application);
+  }
+  return tagged;
+}
+
+// The account this program runs as, as the report names it: its SID and "DOMAIN\name".
+struct CurrentUser {
+  std::string sid, name;
+};
+CurrentUser TheCurrentUser() {
+  using namespace Tavrin::Native;
+  CurrentUser user;
+  const std::optional<SidBytes> sid = ProcessUserSid();
+  const std::optional<std::wstring> text = sid ? SidText(*sid) : std::nullopt;
+  const std::optional<AccountName> account = sid ? LookupAccount(*sid) : std::nullopt;
+  if (text && account)
+    user = {ToUtf8(*text), ToUtf8(account->Qualified())};
+  return user;
+}
+
+// An element of "applications" with nothing but its texts, of the machine's 32-bit registry (this
+// prefix's only view) or of a user.
+Json Application(const std::wstring& name, const std::string& publisher, const std::string& version,
+                 const CurrentUser* user = nullptr) {
+  return {{"name", ToUtf8(name)},
+          {"publisher", publisher},
+          {"version", version},
+          {"installDate", nullptr},
+          {"installLocation", nullptr},
+          {"estimatedSizeBytes", nullptr},
+          {"view", "32-bit"},
+          {"scope", user ? "user" : "machine"},
+          {"userSid", user ? Json(user->sid) : Json(nullptr)},
+          {"userName", user ? Json(user->name) : Json(nullptr)}};
+}
+
+// Installed applications: both hives, filters, duplicates within each, texts beyond ASCII.
 TEST_F(CollectorsE2E, ApplicationsFromThePreparedRegistry) {
   const std::wstring tag = L"HostE2E-" + std::to_wstring(GetCurrentProcessId());
   const std::wstring zebra = L"Z\x00E8"
@@ -234,6 +284,8 @@ TEST_F(CollectorsE2E, ApplicationsFromThePreparedRegistry) {
                              tag;
   UninstallEntry machineTool(HKEY_LOCAL_MACHINE, tag + L"-tool", L"Machine Tool " + tag, L"Tavrin Test",
                              L"1.0");
+  UninstallEntry machineAgain(HKEY_LOCAL_MACHINE, tag + L"-tool2", L"Machine Tool " + tag, L"Tavrin Test",
+                              L"1.0");
   UninstallEntry userZebra(HKEY_CURRENT_USER, tag + L"-zebra", zebra, L"B\x00F6hm GmbH", L"2.5");
   UninstallEntry userAlpha(HKEY_CURRENT_USER, tag + L"-alpha", L"  alpha " + tag + L" ", L"", L"");
   UninstallEntry hidden(HKEY_CURRENT_USER, tag + L"-hidden", L"Hidden " + tag, L"Tavrin Test", L"1.0", 1);
@@ -241,24 +293,19 @@ TEST_F(CollectorsE2E, ApplicationsFromThePreparedRegistry) {
   UninstallEntry twice(HKEY_CURRENT_USER, tag + L"-twice", L"Machine Tool " + tag, L"Tavrin Test", L"1.0");
 
   const Json json = RunJson(With({L"--json", L"--only", L"applications"}));
-  Json ours = Json::array();
-  for (const Json& application : json["applications"]) {
-    EXPECT_EQ(Keys(application), (std::vector<std::string>{"name", "publisher", "version"}));
-    if (application.dump().find(ToUtf8(tag)) != std::string::npos)
-      ours.push_back(application);
-  }
-  // The machine's entry first; the user's entry with the same texts is dropped; hidden and
-  // nameless entries are not listed.
-  const Json tool = {
-      {"name", ToUtf8(L"Machine Tool " + tag)}, {"publisher", "Tavrin Test"}, {"version", "1.0"}};
-  const Json zebraJson = {{"name", ToUtf8(zebra)}, {"publisher", "B\xC3\xB6hm GmbH"}, {"version", "2.5"}};
-  const Json alpha = {{"name", ToUtf8(L"alpha " + tag)}, {"publisher", ""}, {"version", ""}};
-  ASSERT_EQ(ours.size(), 3u) << json.dump(2);
-  EXPECT_EQ(ours[0], tool);
-  const std::set<std::string> user = {ours[1].dump(), ours[2].dump()};
-  EXPECT_EQ(user, (std::set<std::string>{zebraJson.dump(), alpha.dump()}));
+  const Json ours = Tagged(json, tag);
+  // The machine's entries first, the same application once; then the user's, in the registry's
+  // order, where the machine's application is listed again; hidden and nameless entries are not
+  // listed.
+  const CurrentUser user = TheCurrentUser();
+  ASSERT_FALSE(user.sid.empty() || user.name.empty());
+  const Json expected = {Application(L"Machine Tool " + tag, "Tavrin Test", "1.0"),
+                         Application(L"alpha " + tag, "", "", &user),
+                         Application(L"Machine Tool " + tag, "Tavrin Test", "1.0", &user),
+                         Application(zebra, "B\xC3\xB6hm GmbH", "2.5", &user)};
+  EXPECT_EQ(ours, expected) << json.dump(2);
 
-  // The readable report sorts by name.
+  // The readable report sorts by name; equal names keep the scopes' order.
   const auto text = RunInventoryProgram(With({L"--only", L"applications"}));
   EXPECT_EQ(text.exitCode, 0u);
   const size_t alphaLine = text.output.find("\n  " + ToUtf8(L"alpha " + tag));
@@ -269,7 +316,106 @@ TEST_F(CollectorsE2E, ApplicationsFromThePreparedRegistry) {
   ASSERT_NE(zebraLine, std::string::npos) << text.output;
   EXPECT_LT(alphaLine, toolLine);
   EXPECT_LT(toolLine, zebraLine);
+  const std::string toolRows = text.output.substr(toolLine, zebraLine + 1 - toolLine);
+  EXPECT_NE(toolRows.find("unavailable  unavailable  32-bit  machine\n"), std::string::npos) << toolRows;
+  EXPECT_NE(toolRows.find("unavailable  unavailable  32-bit  user " + user.name + "\n"), std::string::npos)
+      << toolRows;
   EXPECT_EQ(text.output.find(ToUtf8(L"Hidden " + tag)), std::string::npos);
+}
+
+// What installers write into the details, well-formed or not: each value that is not in its
+// documented form is unavailable, alone; the entry stays and the section succeeds.
+TEST_F(CollectorsE2E, ApplicationDetailsOfEveryShape) {
+  const std::wstring tag = L"Details-" + std::to_wstring(GetCurrentProcessId());
+  const auto text = [](const std::wstring& value) {
+    const std::wstring terminated = value + L'\0';
+    const auto* bytes = reinterpret_cast<const BYTE*>(terminated.data());
+    return std::vector<BYTE>(bytes, bytes + terminated.size() * sizeof(wchar_t));
+  };
+  const struct Row {
+    const wchar_t* value;
+    DWORD type;
+    std::vector<BYTE> bytes;
+    Json expected; // the value's field in the report
+  } rows[] = {
+      {L"InstallDate", REG_SZ, text(L"20130115"), "2013-01-15"},
+      {L"InstallDate", REG_SZ, text(L"2013-30-10"), nullptr},
+      {L"InstallDate", REG_SZ, text(L"0"), nullptr},
+      {L"InstallDate", REG_SZ, text(L"yesterday"), nullptr},
+      {L"InstallDate", REG_SZ, text(L"20130230"), nullptr},
+      {L"InstallDate", REG_DWORD, {0x23, 0x8D, 0x33, 0x01}, nullptr}, // 20130115 as a number
+      {L"EstimatedSize", REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}, 4398046510080ULL},
+      {L"EstimatedSize", REG_SZ, text(L"1234"), nullptr},
+      {L"EstimatedSize", REG_BINARY, {0xD2, 0x04, 0x00, 0x00}, nullptr},
+      {L"EstimatedSize", REG_QWORD, {0xD2, 0x04, 0, 0, 0, 0, 0, 0}, nullptr},
+      {L"InstallLocation", REG_DWORD, {1, 0, 0, 0}, nullptr},
+  };
+  // Every entry has well-formed details but the one of its row.
+  std::vector<std::unique_ptr<UninstallEntry>> entries;
+  std::vector<Json> expected;
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const std::wstring name = tag + L"-" + (i < 9 ? L"0" : L"") + std::to_wstring(i + 1);
+    entries.push_back(std::make_unique<UninstallEntry>(HKEY_LOCAL_MACHINE, name, name, L"Tavrin", L"1"));
+    entries.back()->SetValue(L"InstallDate", REG_SZ, text(L"20240229"));
+    entries.back()->SetValue(L"InstallLocation", REG_SZ, text(L"C:\\Tavrin\\" + name));
+    entries.back()->SetValue(L"EstimatedSize", REG_DWORD, {0x0A, 0, 0, 0});
+    entries.back()->SetValue(rows[i].value, rows[i].type, rows[i].bytes);
+    Json application = Application(name, "Tavrin", "1");
+    application["installDate"] = "2024-02-29";
+    application["installLocation"] = ToUtf8(L"C:\\Tavrin\\" + name);
+    application["estimatedSizeBytes"] = 10240;
+    const char* field = rows[i].value == std::wstring(L"InstallDate")     ? "installDate"
+                        : rows[i].value == std::wstring(L"EstimatedSize") ? "estimatedSizeBytes"
+                                                                          : "installLocation";
+    application[field] = rows[i].expected;
+    expected.push_back(application);
+  }
+  // Control characters in a name: whole in the JSON, escaped in the text, one row.
+  UninstallEntry escaped(HKEY_LOCAL_MACHINE, tag + L"-escaped", L"Evil\r\nrow\x1B[2J " + tag, L"", L"");
+  expected.push_back(Application(L"Evil\r\nrow\x1B[2J " + tag, "", ""));
+
+  const Json json = RunJson(With({L"--json", L"--only", L"applications"}));
+  EXPECT_EQ(Tagged(json, tag), Json(expected)) << json.dump(2);
+
+  const auto report = RunInventoryProgram(With({L"--only", L"applications"}));
+  EXPECT_EQ(report.exitCode, 0u) << report.errors;
+  // The row of the impossible date: its cell unavailable, the others as the entry says.
+  EXPECT_TRUE(std::regex_search(
+      report.output,
+      std::regex("\n  " + ToUtf8(tag) + "-02 +Tavrin +1 +unavailable +10 KiB +32-bit +machine\n")))
+      << report.output;
+  EXPECT_NE(report.output.find("\n  Evil\\r\\nrow\\x1B[2J " + ToUtf8(tag) + "  "), std::string::npos)
+      << report.output;
+  EXPECT_EQ(report.output.find('\x1B'), std::string::npos);
+}
+
+// Another user's hive, loaded under HKEY_USERS as Windows loads it at a logon: a scope of its own,
+// after the current user's, with the user's SID and no name where no account of this computer has
+// the SID.
+TEST_F(CollectorsE2E, ApplicationsOfAnotherUsersHive) {
+  const std::wstring tag = L"Hive-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring sid =
+      L"S-1-5-21-1111111111-2222222222-3333333333-" + std::to_wstring(GetCurrentProcessId());
+  const TestSupport::UserHive hive(sid);
+  HKEY root = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_USERS, sid.c_str(), 0, KEY_ALL_ACCESS, &root), ERROR_SUCCESS);
+  const Tavrin::Native::NRegistryKeyHandle rootOwner(root);
+  UninstallEntry other(root, tag, L"Other's App " + tag, L"Tavrin", L"2");
+  other.SetValue(L"EstimatedSize", REG_DWORD, {0x00, 0x04, 0x00, 0x00});
+  UninstallEntry mine(HKEY_CURRENT_USER, tag, L"Other's App " + tag, L"Tavrin", L"2");
+
+  const Json json = RunJson(With({L"--json", L"--only", L"applications"}));
+  const CurrentUser user = TheCurrentUser();
+  Json stranger = Application(L"Other's App " + tag, "Tavrin", "2");
+  stranger["estimatedSizeBytes"] = 1048576;
+  stranger["scope"] = "user";
+  stranger["userSid"] = ToUtf8(sid);
+  EXPECT_EQ(Tagged(json, tag), Json({Application(L"Other's App " + tag, "Tavrin", "2", &user), stranger}))
+      << json.dump(2);
+
+  const auto text = RunInventoryProgram(With({L"--only", L"applications"}));
+  EXPECT_NE(text.output.find("1.0 MiB  32-bit  user " + ToUtf8(sid) + "\n"), std::string::npos)
+      << text.output;
 }
 
 // User documents: the whole tree, counted by extension as found.

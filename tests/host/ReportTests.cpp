@@ -44,6 +44,30 @@ MachineInfo* SampleMachine() {
                          new PCTypeInfo(L"Laptop"), new LanguageInfo(0x409, 0x407, 0x40C, 0x410));
 }
 
+using Tavrin::Native::ApplicationScope;
+using Tavrin::Native::InstalledApplication;
+using Tavrin::Native::RegistryView;
+
+InstalledApplication App(const std::wstring& name, const std::wstring& publisher = L"",
+                         const std::wstring& version = L"") {
+  InstalledApplication application;
+  application.name = name;
+  application.publisher = publisher;
+  application.version = version;
+  return application;
+}
+
+ApplicationScope UserScope(const wchar_t* sid, const wchar_t* name,
+                           std::vector<InstalledApplication> applications) {
+  ApplicationScope scope;
+  scope.kind = ApplicationScope::User;
+  scope.userSid = sid;
+  if (name)
+    scope.userName = name;
+  scope.applications = std::move(applications);
+  return scope;
+}
+
 MonitorDeviceFacts MonitorDevice(const wchar_t* instanceId, std::optional<std::wstring> description,
                                  EdidState state, Tavrin::Native::EdidFacts edid = {}) {
   MonitorDeviceFacts device;
@@ -107,10 +131,20 @@ protected:
     inventory.monitorInstanceIds = {L"DISPLAY\\DEL4093\\5&2b0e5c3&0&UID4352", std::nullopt};
     inventory.monitorDevices = SampleMonitorDevices();
     inventory.devices.Add(&device);
-    inventory.applications.Add(
-        new ApplicationInfo(L"zeta tool Zeta Inc 2.0", L"zeta tool", L"Zeta Inc", L"2.0"));
-    inventory.applications.Add(new ApplicationInfo(L"Alpha", L"Alpha", L"", L""));
-    inventory.applications.Add(new ApplicationInfo(L"beta", L"beta \x2713", L"B\x00F6hm GmbH", L"1.0"));
+    // The machine's, a named user's and a user's whose account has no name here.
+    InstalledApplication zeta = App(L"zeta tool", L"Zeta Inc", L"2.0");
+    zeta.installDate = "2023-05-01";
+    zeta.installLocation = L"C:\\Program Files\\Zeta\\";
+    zeta.estimatedSizeBytes = 1234ULL * 1024;
+    zeta.view = RegistryView::Bits64;
+    inventory.applications.emplace_back().applications = {zeta, App(L"Alpha")};
+    InstalledApplication beta = App(L"beta \x2713", L"B\x00F6hm GmbH", L"1.0");
+    beta.installDate = "2013-01-15";
+    beta.estimatedSizeBytes = 0xFFFFFFFFULL * 1024;
+    InstalledApplication alpha = App(L"Alpha");
+    alpha.estimatedSizeBytes = 0;
+    inventory.applications.push_back(UserScope(L"S-1-5-21-1-2-3-1001", L"PC-042\\bea", {beta}));
+    inventory.applications.push_back(UserScope(L"S-1-5-21-1-2-3-1002", nullptr, {alpha}));
     AddDocuments(inventory.recentDocuments, L".doc", 2);
     AddDocuments(inventory.recentDocuments, L".XLS", 5);
     AddDocuments(inventory.recentDocuments, L".pdf", 2);
@@ -169,9 +203,17 @@ TEST_F(ReportTest, JsonHasEveryKeyInOrderWithUnreadableNumbersAsNull) {
       {"instanceId": "USB\\VID_1234&PID_5678\\0001", "class": "HIDClass", "description": "\u00C4rger-Tastatur"}
     ],
     "applications": [
-      {"name": "zeta tool", "publisher": "Zeta Inc", "version": "2.0"},
-      {"name": "Alpha", "publisher": "", "version": ""},
-      {"name": "beta \u2713", "publisher": "B\u00F6hm GmbH", "version": "1.0"}
+      {"name": "zeta tool", "publisher": "Zeta Inc", "version": "2.0", "installDate": "2023-05-01",
+       "installLocation": "C:\\Program Files\\Zeta\\", "estimatedSizeBytes": 1263616, "view": "64-bit",
+       "scope": "machine", "userSid": null, "userName": null},
+      {"name": "Alpha", "publisher": "", "version": "", "installDate": null, "installLocation": null,
+       "estimatedSizeBytes": null, "view": "32-bit", "scope": "machine", "userSid": null, "userName": null},
+      {"name": "beta \u2713", "publisher": "B\u00F6hm GmbH", "version": "1.0", "installDate": "2013-01-15",
+       "installLocation": null, "estimatedSizeBytes": 4398046510080, "view": "32-bit", "scope": "user",
+       "userSid": "S-1-5-21-1-2-3-1001", "userName": "PC-042\\bea"},
+      {"name": "Alpha", "publisher": "", "version": "", "installDate": null, "installLocation": null,
+       "estimatedSizeBytes": 0, "view": "32-bit", "scope": "user", "userSid": "S-1-5-21-1-2-3-1002",
+       "userName": null}
     ],
     "recentDocuments": {".XLS": 5, ".doc": 2, ".pdf": 2},
     "userDocuments": {".gz": 3, ".TXT": 1, ".txt": 1}
@@ -276,13 +318,17 @@ TEST_F(ReportTest, TextSectionsInOrderWithAlignedColumns) {
             "  Instance ID                 Class     Description\n"
             "  --------------------------  --------  --------------\n"
             "  USB\\VID_1234&PID_5678\\0001  HIDClass  \xC3\x84rger-Tastatur\n");
-  // Sorted by name without regard to case; the check mark and the umlaut count as one column each.
-  EXPECT_EQ(Section("Installed applications (3)"), "Installed applications (3)\n"
-                                                   "  Name       Publisher  Version\n"
-                                                   "  ---------  ---------  -------\n"
-                                                   "  Alpha\n"
-                                                   "  beta \xE2\x9C\x93     B\xC3\xB6hm GmbH  1.0\n"
-                                                   "  zeta tool  Zeta Inc   2.0\n");
+  // Sorted by name without regard to case, equal names in the order of the scopes; the check mark
+  // and the umlaut count as one column each.
+  EXPECT_EQ(Section("Installed applications (4)"),
+            "Installed applications (4)\n"
+            "  Name       Publisher  Version  Installed           Size  View    Scope\n"
+            "  ---------  ---------  -------  -----------  -----------  ------  ------------------------\n"
+            "  Alpha                          unavailable  unavailable  32-bit  machine\n"
+            "  Alpha                          unavailable        0 KiB  32-bit  user S-1-5-21-1-2-3-1002\n"
+            "  beta \xE2\x9C\x93     B\xC3\xB6hm GmbH  1.0      2013-01-15       4.0 TiB  32-bit  user "
+            "PC-042\\bea\n"
+            "  zeta tool  Zeta Inc   2.0      2023-05-01       1.2 MiB  64-bit  machine\n");
   // Most frequent first; equal counts by type.
   EXPECT_EQ(Section("Recent documents (3 types, 9 documents)"), "Recent documents (3 types, 9 documents)\n"
                                                                 "  Type  Count\n"
@@ -300,7 +346,7 @@ TEST_F(ReportTest, TextSectionsInOrderWithAlignedColumns) {
   size_t previous = 0;
   for (const char* heading :
        {"Machine\n", "\nMonitors (2)\n", "\nMonitor devices (4)\n", "\nConnected devices (1)\n",
-        "\nInstalled applications (3)\n", "\nRecent documents", "\nUser documents"}) {
+        "\nInstalled applications (4)\n", "\nRecent documents", "\nUser documents"}) {
     const size_t position = text.find(heading);
     ASSERT_NE(position, std::string::npos) << heading;
     EXPECT_GE(position, previous) << heading;
@@ -340,7 +386,7 @@ TEST_F(ReportTest, EmptyCollectionsSayNone) {
   inventory.monitorInstanceIds.clear();
   inventory.monitorDevices.clear();
   inventory.devices.Devices.clear();
-  inventory.applications.Clear();
+  inventory.applications.clear();
   inventory.recentDocuments.Clear();
   EXPECT_EQ(Section("Monitors (0)"), "Monitors (0)\n  (none)\n");
   EXPECT_EQ(Section("Monitor devices (0)"), "Monitor devices (0)\n  (none)\n");
@@ -367,16 +413,19 @@ TEST_F(ReportTest, TextHoldsOnlyTheCollectedSections) {
 TEST_F(ReportTest, HostileNamesCutInTheTextExactInTheJson) {
   const std::wstring huge(512000, L'h');
   const std::wstring control = L"Evil\r\nFake row\x1B[2J\a";
-  inventory.applications.Clear();
-  inventory.applications.Add(new ApplicationInfo(huge.c_str(), huge.c_str(), L"", L""));
-  inventory.applications.Add(new ApplicationInfo(control.c_str(), control.c_str(), L"", L""));
+  InstalledApplication hostile = App(control);
+  hostile.installLocation = L"C:\\Evil\tPath\r\n";
+  inventory.applications = {ApplicationScope{},
+                            UserScope(L"S-1-5-21-1-2-3-1001", L"PC\\Fake\nrow", {hostile})};
+  inventory.applications[0].applications = {App(huge)};
   const std::string text = TextReport(inventory);
   EXPECT_LT(text.size(), 20000u);
   EXPECT_EQ(text.find('\x1B'), std::string::npos);
   EXPECT_EQ(text.find('\a'), std::string::npos);
   EXPECT_EQ(text.find('\r'), std::string::npos);
-  EXPECT_NE(text.find("\n  Evil\\r\\nFake row\\x1B[2J\\x07\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\n  " + std::string(TextTable::MaxCellWidth - 1, 'h') + TextTable::CutMark + "\n"),
+  EXPECT_NE(text.find("\n  Evil\\r\\nFake row\\x1B[2J\\x07  "), std::string::npos) << text;
+  EXPECT_NE(text.find("  user PC\\Fake\\nrow\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n  " + std::string(TextTable::MaxCellWidth - 1, 'h') + TextTable::CutMark + "  "),
             std::string::npos);
 
   const Json json = Json::parse(JsonReport(inventory));
@@ -384,4 +433,6 @@ TEST_F(ReportTest, HostileNamesCutInTheTextExactInTheJson) {
   for (const Json& application : json["applications"])
     names.push_back(application["name"]);
   EXPECT_EQ(names, (std::vector<std::string>{std::string(512000, 'h'), "Evil\r\nFake row\x1B[2J\a"}));
+  EXPECT_EQ(json["applications"][1]["installLocation"], "C:\\Evil\tPath\r\n");
+  EXPECT_EQ(json["applications"][1]["userName"], "PC\\Fake\nrow");
 }

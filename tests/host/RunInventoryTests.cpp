@@ -5,6 +5,7 @@
 #include "host/program/CancelState.h"
 #include "host/program/InventoryRun.h"
 #include "native/core/Exception.h"
+#include "tests/support/RegistryOverride.h"
 #include "tests/support/SetupApiOverride.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 namespace {
 
+using TestSupport::RegistryOverride;
 using Calls = std::vector<std::string>;
 
 // Live objects of every data-model class a run makes.
@@ -47,7 +49,8 @@ SectionSet Only(const std::vector<Section>& sections) {
   return set;
 }
 
-// The sections the provider collects.
+// The sections the provider collects, and the fuller applications (the host's tests script their
+// reader beside the provider).
 SectionSet ProviderSections() {
   return Only({Section::Machine, Section::Monitors, Section::Devices, Section::Applications, Section::Recent,
                Section::Documents});
@@ -158,6 +161,25 @@ TEST_F(RunInventoryTest, PollsGoThroughTheCallbackWithoutChangingTheResult) {
   EXPECT_EQ(result.exitCode, ExitSuccess);
   EXPECT_EQ(polled, 549);
   EXPECT_EQ(nlohmann::json::parse(result.out)["userDocuments"], nlohmann::json::parse(R"({".txt": 2})"));
+}
+
+// The system's applications reader polls the run's cancel state once per uninstall entry, as the
+// provider's collectors poll it through the callback.
+TEST_F(RunInventoryTest, TheApplicationsPollOncePerEntry) {
+  const RegistryOverride registry; // the entries of scratch keys
+  const std::wstring uninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+  for (int i = 0; i < 30; ++i)
+    RegistryOverride::SetString(i < 20 ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, uninstall + std::to_wstring(i),
+                                L"DisplayName", L"App " + std::to_wstring(i % 25));
+  options.sections = Only({Section::Applications});
+  options.format = ReportFormat::Json;
+  FactReaders readers = provider.Readers();
+  readers.applications = FactReaders::System().applications;
+  const RunResult result = RunInventory(provider, options, CancelState::Global(), readers);
+  EXPECT_EQ(result.exitCode, ExitSuccess);
+  EXPECT_EQ(CancelState::Global().Polls(), 30u);
+  EXPECT_EQ(nlohmann::json::parse(result.out)["applications"].size(), 30u); // within each scope, no two alike
+  EXPECT_TRUE(provider.calls.empty());
 }
 
 TEST_F(RunInventoryTest, CtrlCDuringAWalkCancelsFreesEverythingAndPrintsNothing) {

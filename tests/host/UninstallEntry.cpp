@@ -22,6 +22,10 @@ UninstallEntry::UninstallEntry(HKEY root, const std::wstring& keyName, const std
     RegistryOverride::SetDword(root, path, L"SystemComponent", static_cast<DWORD>(systemComponent));
 }
 
+void UninstallEntry::SetValue(const wchar_t* name, DWORD type, const std::vector<BYTE>& bytes) const {
+  RegistryOverride::SetRaw(root, path, name, type, bytes);
+}
+
 UninstallEntry::~UninstallEntry() {
   try {
     RegistryOverride::DeleteKey(root, path);

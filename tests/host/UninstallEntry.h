@@ -1,12 +1,14 @@
 #pragma once
 // An application's uninstall entry written into the registry of the test prefix for one test and
-// deleted again when the object goes. A program started by the test reads the real hives (a
+// deleted again when the object goes. The root may be a predefined one or an open key, such as a
+// user's hive under HKEY_USERS. A program started by the test reads the real hives (a
 // registry override does not reach it), so the entries go under the real uninstall key, with
 // names no real entry has.
 
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace HostTests {
 
@@ -19,6 +21,9 @@ public:
   ~UninstallEntry();
   UninstallEntry(const UninstallEntry&) = delete;
   UninstallEntry& operator=(const UninstallEntry&) = delete;
+
+  // Another value of the entry, of any type, with exactly these bytes.
+  void SetValue(const wchar_t* name, DWORD type, const std::vector<BYTE>& bytes) const;
 
 private:
   HKEY root;

@@ -10,6 +10,7 @@
 #include "tests/support/KeyAccessList.h"
 #include "tests/support/PlatformRecord.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TokenPrivilege.h"
 
 #include <algorithm>
 #include <string>
@@ -468,33 +469,7 @@ TEST_F(KeyTest, DeepBranchesAreCopiedAndDeleted) {
   EXPECT_FALSE(Exists(L"Deep"));
 }
 
-// Enables a privilege of the process token for the object's life, or disables it when asked to.
-class TokenPrivilege {
-public:
-  TokenPrivilege(const wchar_t* name, bool enable) {
-    OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token);
-    TOKEN_PRIVILEGES wanted{};
-    wanted.PrivilegeCount = 1;
-    LookupPrivilegeValueW(nullptr, name, &wanted.Privileges[0].Luid);
-    wanted.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
-    DWORD size = sizeof(previous);
-    adjusted = AdjustTokenPrivileges(token, FALSE, &wanted, sizeof(previous), &previous, &size) &&
-               GetLastError() == ERROR_SUCCESS;
-  }
-  ~TokenPrivilege() {
-    if (adjusted)
-      AdjustTokenPrivileges(token, FALSE, &previous, 0, nullptr, nullptr);
-    CloseHandle(token);
-  }
-  TokenPrivilege(const TokenPrivilege&) = delete;
-  TokenPrivilege& operator=(const TokenPrivilege&) = delete;
-
-  bool adjusted = false;
-
-private:
-  HANDLE token = nullptr;
-  TOKEN_PRIVILEGES previous{};
-};
+using TestSupport::TokenPrivilege;
 
 TEST_F(KeyTest, SaveAndLoadAHive) {
   MakeCopySource();

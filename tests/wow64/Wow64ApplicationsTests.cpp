@@ -1,10 +1,14 @@
 // Runs in a 64-bit prefix, where this 32-bit program runs under WOW64: the machine's uninstall
 // key has a 64-bit and a 32-bit view, and both must be listed, 64-bit view first.
 #include "model/NullDeviceManager.h"
+#include "native/facts/InstalledApplications.h"
 #include "native/system/NativeSystemInfo.h"
+#include "native/text/Utf8.h"
 #include "provider/DataProvider.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <windows.h>
 
 #include <algorithm>
@@ -65,4 +69,41 @@ TEST(Wow64Applications, BothMachineViewsThenTheUser) {
   // The 64-bit view is enumerated first; the entry present in both views is listed once.
   EXPECT_EQ(ours, (std::vector<std::wstring>{L"Tavrin 64-bit view app", L"Tavrin app in both views",
                                              L"Tavrin 32-bit view app", L"Tavrin user app"}));
+}
+
+// The fuller list names the view each machine entry was read through; the user's key, which both
+// views share, is given the system's own view. Read here, and through inventory.exe's report.
+TEST(Wow64Applications, TheFullerListNamesTheViews) {
+  ASSERT_TRUE(IsWow64()) << "this test must run in a 64-bit prefix";
+  Entry only64(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, L"TavrinWow64E", L"Tavrin fuller 64-bit view app");
+  Entry only32(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, L"TavrinWow64F", L"Tavrin fuller 32-bit view app");
+  Entry both64(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, L"TavrinWow64G", L"Tavrin fuller app in both views");
+  Entry both32(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, L"TavrinWow64G", L"Tavrin fuller app in both views");
+  Entry user(HKEY_CURRENT_USER, KEY_WOW64_32KEY, L"TavrinWow64H", L"Tavrin fuller user app");
+  const std::vector<std::string> expected = {
+      "machine Tavrin fuller 64-bit view app 64-bit", "machine Tavrin fuller app in both views 64-bit",
+      "machine Tavrin fuller 32-bit view app 32-bit", "user Tavrin fuller user app 64-bit"};
+
+  std::vector<std::string> read;
+  for (const auto& scope : Tavrin::Native::ReadInstalledApplications([] {}))
+    for (const auto& application : scope.applications)
+      if (application.name.find(L"Tavrin fuller ") == 0)
+        read.push_back(
+            std::string(scope.kind == Tavrin::Native::ApplicationScope::Machine ? "machine " : "user ") +
+            ToUtf8(application.name) + " " + Tavrin::Native::RegistryViewName(application.view));
+  EXPECT_EQ(read, expected);
+
+  const TestSupport::ProgramRun run = TestSupport::RunProgram(TestSupport::ProgramBeside(L"inventory.exe"),
+                                                              {L"--json", L"--only", L"applications"});
+  ASSERT_EQ(run.exitCode, 0u) << run.output;
+  const nlohmann::json json = nlohmann::json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(json.is_object()) << run.output;
+  std::vector<std::string> reported;
+  for (const nlohmann::json& application : json["applications"]) {
+    const std::string name = application["name"];
+    if (name.find("Tavrin fuller ") == 0)
+      reported.push_back(application["scope"].get<std::string>() + " " + name + " " +
+                         application["view"].get<std::string>());
+  }
+  EXPECT_EQ(reported, expected);
 }
