@@ -134,8 +134,8 @@ UninstallRegistry::UninstallRegistry(int entries) {
     const NRegistryKeyHandle otherRoot(CreateKey(HKEY_USERS, otherUser));
     AddEntries(otherRoot.Get(), L"O", entries / 2 - entries / 4);
   }
-  machine.Reset(CreateKey(HKEY_CURRENT_USER, scratch + L"\Machine"));
-  user.Reset(CreateKey(HKEY_CURRENT_USER, scratch + L"\User"));
+  machine.Reset(CreateKey(HKEY_CURRENT_USER, scratch + L"\\Machine"));
+  user.Reset(CreateKey(HKEY_CURRENT_USER, scratch + L"\\User"));
   AddEntries(machine.Get(), L"M", entries - entries / 2);
   AddEntries(user.Get(), L"U", entries / 4);
   RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine.Get());

@@ -169,8 +169,9 @@ TEST_F(RunInventoryTest, TheApplicationsPollOncePerEntry) {
   const RegistryOverride registry; // the entries of scratch keys
   const std::wstring uninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
   for (int i = 0; i < 30; ++i)
-    RegistryOverride::SetString(i < 20 ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, uninstall + std::to_wstring(i),
-                                L"DisplayName", L"App " + std::to_wstring(i % 25));
+    RegistryOverride::SetString(i < 20 ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
+                                uninstall + std::to_wstring(i), L"DisplayName",
+                                L"App " + std::to_wstring(i % 25));
   options.sections = Only({Section::Applications});
   options.format = ReportFormat::Json;
   FactReaders readers = provider.Readers();
