@@ -455,11 +455,8 @@ Json Softwares(const std::vector<ApplicationScope>& scopes) {
 
 Json DocumentCounts(const DocumentTypeInfoCollection& documents) {
   Json counts = Json::object();
-  for (const auto& type : DocumentTypesByCount(documents)) {
-    // Types that differ only in unpaired surrogates share their UTF-8 text: count them together.
-    const std::string key = ToUtf8(type.first);
-    counts[key] = counts.value(key, 0LL) + type.second;
-  }
+  for (const auto& [type, count] : Utf8DocumentTypesByCount(documents))
+    counts[type] = count;
   return counts;
 }
 

@@ -1,6 +1,8 @@
 // The GLPI document of hand-made inventories: where each fact goes and in which unit, what is left
 // out, when the document is partial, and hostile texts. The schema check of real documents is
 // tests/host/glpi-schema.sh.
+#include "SampleFacts.h"
+
 #include "host/inventory/Inventory.h"
 #include "host/program/FleetWriters.h"
 #include "host/reports/AddressMasks.h"
@@ -21,25 +23,11 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-MachineInfo* SampleMachine() {
-  auto* processors = new CpuRegistryInfoCollection;
-  auto* first = new _CpuRegistryInfo;
-  first->ProcessorName = L"  Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz ";
-  first->Identifier = L"Intel64 Family 6 Model 142 Stepping 10";
-  first->VendorId = L"GenuineIntel";
-  first->Frequency = 2112;
-  first->PlatformId = UnavailableNumber;
-  processors->Add(first);
-  auto* second = new _CpuRegistryInfo; // a processor key whose values could not be read
-  second->Frequency = UnavailableNumber;
-  second->PlatformId = UnavailableNumber;
-  processors->Add(second);
-  auto* system = new _CpuSystemInfo{};
-  system->NumberOfProcessors = 2;
-  return new MachineInfo(new CpuInfo(processors, system), new MemoryInfo(17179869184ULL + 1048575),
-                         new OSVersionInfo(L"Windows version 10.0 (build 19045)"), new PCTypeInfo(L"Laptop"),
-                         new LanguageInfo(0x409, 0x407, 0x40C, 0x410));
-}
+using HostTests::SampleAdapters;
+using HostTests::SampleDrives;
+using HostTests::SampleFirmware;
+using HostTests::SampleIdentity;
+using HostTests::SampleMachine;
 
 OSProductFacts SampleOS() {
   OSProductFacts os;
@@ -50,70 +38,6 @@ OSProductFacts SampleOS() {
   os.displayVersion = L"22H2";
   os.releaseId = L"2009";
   return os;
-}
-
-IdentityFacts SampleIdentity() {
-  IdentityFacts identity;
-  identity.netBiosName = L"PC-042";
-  identity.dnsHostName = L"pc-042";
-  identity.dnsDomain = L"corp.example.com";
-  identity.join = JoinFacts{JoinFacts::Domain, L"CORP"};
-  identity.userName = L"alice";
-  identity.userDomain = L"CORP";
-  identity.installDate = 1273900154; // 2010-05-15 05:09:14 UTC
-  identity.bootTime = 1700000000;    // 2023-11-14 22:13:20 UTC
-  identity.timeZone = TimeZoneFacts{L"W. Europe Standard Time", -60, -120};
-  return identity;
-}
-
-SmbiosFacts SampleFirmware() {
-  SmbiosFacts firmware;
-  firmware.version = SmbiosVersion{3, 2};
-  firmware.biosVendor = "American Megatrends Inc.";
-  firmware.biosVersion = "F.12";
-  firmware.biosReleaseDate = "04/01/2014";
-  firmware.biosReleaseDateIso = "2014-04-01";
-  firmware.systemManufacturer = "HP";
-  firmware.systemProductName = "HP EliteBook 840 G5";
-  firmware.systemSerialNumber = "5CG1234XYZ";
-  firmware.systemUuid = "4C4C4544-0035-3010-8048-B4C04F564E32";
-  firmware.boardManufacturer = "HP";
-  firmware.chassisType = 10;
-  firmware.chassisTypeName = "Notebook";
-  firmware.notebookChassis = true;
-  return firmware;
-}
-
-std::vector<NetworkAdapterFacts> SampleAdapters() {
-  NetworkAdapterFacts ethernet;
-  ethernet.friendlyName = L"Ethernet 2";
-  ethernet.description = L"Intel(R) Ethernet Connection I219-V";
-  ethernet.type = 6;
-  ethernet.macAddress = L"02:FC:00:00:00:01";
-  ethernet.ipv4Addresses = {{L"192.0.2.130", 25}};
-  ethernet.ipv6Addresses = {{L"fe80::fc:ff:fe00:1", 64}};
-  ethernet.gateways = {L"fe80::1", L"192.0.2.129"};
-  ethernet.dhcpEnabled = true;
-  ethernet.status = 1;
-  NetworkAdapterFacts tunnel;
-  tunnel.friendlyName = L"Teredo";
-  tunnel.type = 131;
-  tunnel.status = 2;
-  return {ethernet, tunnel};
-}
-
-std::vector<DriveFacts> SampleDrives() {
-  DriveFacts system;
-  system.letter = L'C';
-  system.type = DRIVE_FIXED;
-  system.volume = DriveVolume{L"NTFS", L"System", 0x1234ABCD};
-  system.space = DriveSpace{500107862016ULL, 123456789012ULL};
-  DriveFacts disc;
-  disc.letter = L'D';
-  disc.type = DRIVE_CDROM;
-  disc.volumeError = ERROR_NOT_READY;
-  disc.spaceError = ERROR_NOT_READY;
-  return {system, disc};
 }
 
 InstalledApplication App(const std::wstring& name, const std::wstring& publisher, const std::wstring& version,
@@ -141,16 +65,6 @@ std::vector<ApplicationScope> SampleApplications() {
   return {machine, user};
 }
 
-Tavrin::Native::EdidFacts SampleEdid() {
-  Tavrin::Native::EdidFacts edid;
-  edid.blockValid = true;
-  edid.manufacturerId = "DEL";
-  edid.productCode = 0x4093;
-  edid.serial = "7MT0167B0XAL";
-  edid.name = "DELL U2415";
-  return edid;
-}
-
 class GlpiReportTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -162,6 +76,8 @@ protected:
     inventory.identity = SampleIdentity();
     inventory.firmware = SampleFirmware();
     inventory.network = SampleAdapters();
+    inventory.network[0].gateways = {L"fe80::1", L"192.0.2.1"}; // an IPv4 gateway after an IPv6 one
+    inventory.network[1].description.clear();                   // the adapter's name stands in
     inventory.storage = SampleDrives();
     inventory.applications = SampleApplications();
     inventory.monitors.Add(new Monitor(1920, 1200, 0, 0, 32, 60));
@@ -170,7 +86,7 @@ protected:
     dell.instanceId = L"DISPLAY\\DEL4093\\5&2B0E5C3&0&UID4352";
     dell.description = L"Dell U2415 (DisplayPort)";
     dell.edidState = EdidState::Valid;
-    dell.edid = SampleEdid();
+    dell.edid = HostTests::SoundEdid("DEL", 0x4093, 0, "7MT0167B0XAL", "DELL U2415");
     MonitorDeviceFacts generic;
     generic.instanceId = L"DISPLAY\\DEFAULT_MONITOR\\0000&0000";
     generic.description = L"Generic Non-PnP Monitor";
@@ -215,9 +131,10 @@ TEST_F(GlpiReportTest, EveryFactInItsField) {
                           "install_date": "2010-05-15 05:09:14", "boot_time": "2023-11-14 22:13:20",
                           "dns_domain": "corp.example.com", "fqdn": "pc-042.corp.example.com",
                           "timezone": {"name": "W. Europe Standard Time", "offset": "+0200"}},
-      "cpus": [{"name": "Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz", "manufacturer": "Intel",
-                "description": "Intel64 Family 6 Model 142 Stepping 10", "familynumber": "6", "model": "142",
-                "stepping": 10, "speed": 2112, "arch": "x86_64"}],
+      "cpus": [{"name": "Intel(R) Core(TM) i7-8650U", "manufacturer": "Intel",
+                "description": "x86 Family 6 Model 142 Stepping 10", "familynumber": "6", "model": "142",
+                "stepping": 10, "speed": 2112, "arch": "x86_64"},
+               {"name": "\u00dcn\u00efc\u00f8d\u00e9 \u2713 CPU", "arch": "x86_64"}],
       "users": [{"login": "alice", "domain": "CORP"}],
       "monitors": [{"caption": "DELL U2415", "manufacturer": "DEL", "serial": "7MT0167B0XAL"},
                    {"caption": "Generic Non-PnP Monitor"}],
@@ -232,8 +149,11 @@ TEST_F(GlpiReportTest, EveryFactInItsField) {
       "sounds": [{"name": "Realtek Audio", "caption": "Realtek Audio"}],
       "networks": [
         {"description": "Intel(R) Ethernet Connection I219-V", "mac": "02:FC:00:00:00:01", "status": "up",
-         "type": "ethernet", "ipaddress": "192.0.2.130", "ipmask": "255.255.255.128",
-         "ipsubnet": "192.0.2.128", "ipgateway": "192.0.2.129"},
+         "type": "ethernet", "ipaddress": "192.0.2.2", "ipmask": "255.255.255.0", "ipsubnet": "192.0.2.0",
+         "ipgateway": "192.0.2.1"},
+        {"description": "Intel(R) Ethernet Connection I219-V", "mac": "02:FC:00:00:00:01", "status": "up",
+         "type": "ethernet", "ipaddress": "198.51.100.7", "ipmask": "255.255.255.255",
+         "ipsubnet": "198.51.100.7", "ipgateway": "192.0.2.1"},
         {"description": "Intel(R) Ethernet Connection I219-V", "mac": "02:FC:00:00:00:01", "status": "up",
          "type": "ethernet", "ipaddress6": "fe80::fc:ff:fe00:1", "ipmask6": "ffff:ffff:ffff:ffff::"},
         {"description": "Teredo", "status": "down", "virtualdev": true}
@@ -241,7 +161,8 @@ TEST_F(GlpiReportTest, EveryFactInItsField) {
       "drives": [
         {"letter": "C:", "type": "fixed", "filesystem": "NTFS", "label": "System", "serial": "1234-ABCD",
          "total": 476940, "free": 117737},
-        {"letter": "D:", "type": "CD-ROM"}
+        {"letter": "D:", "type": "CD-ROM"},
+        {"letter": "Z:", "type": "network", "filesystem": "NTFS"}
       ],
       "softwares": [
         {"name": "Office", "version": "16.0", "publisher": "Microsoft", "install_date": "2023-04-05",
