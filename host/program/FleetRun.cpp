@@ -3,14 +3,11 @@
 #include "host/delivery/Outbox.h"
 #include "host/inventory/Failure.h"
 #include "host/program/CancelState.h"
+#include "host/reports/ClientName.h"
 #include "native/text/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
-
-#ifndef INVENTORY_VERSION
-#error INVENTORY_VERSION must name the product version
-#endif
 
 bool ReadsPolicy(const HostOptions& options) {
   FleetFormat fleet;
@@ -42,7 +39,7 @@ ReportPlan PlanReport(const HostOptions& options, const FleetPolicy& policy) {
   return plan;
 }
 
-std::wstring FleetUserAgent() { return L"DataProvider-Inventory_v" + FromUtf8(INVENTORY_VERSION); }
+std::wstring FleetUserAgent() { return FromUtf8(FleetClientName()); }
 
 namespace {
 

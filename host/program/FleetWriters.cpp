@@ -1,11 +1,14 @@
 #include "host/program/FleetWriters.h"
 
+#include "host/reports/GlpiReport.h"
+
 // The one place where the writers of host/reports plug in: return them here.
 FleetWriter ShippedFleetWriter(FleetFormat format) {
   switch (format) {
   case FleetFormat::Ocs:
-  case FleetFormat::Glpi:
     break;
+  case FleetFormat::Glpi:
+    return GlpiReport;
   }
   return FleetWriter();
 }

@@ -167,11 +167,8 @@ Json Applications(const std::vector<Tavrin::Native::ApplicationScope>& scopes) {
 
 Json Documents(const DocumentTypeInfoCollection& documents) {
   Json json = Json::object();
-  for (const auto& type : DocumentTypesByCount(documents)) {
-    // Types that differ only in unpaired surrogates share their UTF-8 text: count them together.
-    const std::string key = ToUtf8(type.first);
-    json[key] = json.value(key, 0LL) + type.second;
-  }
+  for (const auto& [type, count] : Utf8DocumentTypesByCount(documents))
+    json[type] = count;
   return json;
 }
 

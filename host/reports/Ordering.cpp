@@ -1,5 +1,7 @@
 #include "host/reports/Ordering.h"
 
+#include "native/text/Utf8.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -47,4 +49,21 @@ DocumentTypesByCount(const DocumentTypeInfoCollection& types) {
     return CompareNoCase(a.first, b.first) < 0;
   });
   return sorted;
+}
+
+std::vector<std::pair<std::string, long long>>
+Utf8DocumentTypesByCount(const DocumentTypeInfoCollection& types) {
+  std::vector<std::pair<std::string, long long>> merged;
+  std::map<std::string, size_t> places;
+  for (const auto& type : DocumentTypesByCount(types)) {
+    std::string key = ToUtf8(type.first);
+    const auto place = places.find(key);
+    if (place != places.end()) {
+      merged[place->second].second += type.second;
+      continue;
+    }
+    places.emplace(key, merged.size());
+    merged.emplace_back(std::move(key), type.second);
+  }
+  return merged;
 }

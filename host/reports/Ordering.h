@@ -23,3 +23,8 @@ ApplicationsByName(const std::vector<Tavrin::Native::ApplicationScope>& scopes);
 // One entry per document type, its counts summed should the collection hold the type twice;
 // the most frequent first, equal counts by type without regard to case.
 std::vector<std::pair<std::wstring, long long>> DocumentTypesByCount(const DocumentTypeInfoCollection& types);
+
+// The same in UTF-8: types that differ only in unpaired surrogates share their UTF-8 text and are
+// counted together, in the place of the first.
+std::vector<std::pair<std::string, long long>>
+Utf8DocumentTypesByCount(const DocumentTypeInfoCollection& types);

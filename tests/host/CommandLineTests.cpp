@@ -231,14 +231,11 @@ TEST(CommandLine, AFleetFormatRunsOnlyWithItsWriter) {
     EXPECT_TRUE(!command.options.formatGiven ||
                 (IsFleetFormat(command.options.format, format) && format == c.format));
   }
-  // With a format of its own, the server's URL does not choose.
+  // This build writes GLPI documents; with a format of its own, the server's URL does not choose.
+  ASSERT_TRUE(ShippedFleetWriter(FleetFormat::Glpi));
   const CommandLine glpi = Parse({L"--format", L"glpi", L"--server", L"http://server/ocsinventory"});
-  if (ShippedFleetWriter(FleetFormat::Glpi)) {
-    ASSERT_EQ(glpi.action, Action::Run) << glpi.text;
-    EXPECT_EQ(glpi.options.format, ReportFormat::Glpi);
-    EXPECT_TRUE(glpi.options.serverGiven);
-    EXPECT_EQ(glpi.options.server.path, L"/ocsinventory");
-  } else {
-    EXPECT_EQ(glpi.action, Action::UsageError);
-  }
+  ASSERT_EQ(glpi.action, Action::Run) << glpi.text;
+  EXPECT_EQ(glpi.options.format, ReportFormat::Glpi);
+  EXPECT_TRUE(glpi.options.serverGiven);
+  EXPECT_EQ(glpi.options.server.path, L"/ocsinventory");
 }

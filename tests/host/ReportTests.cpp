@@ -1,6 +1,7 @@
 // The two reports of one hand-made inventory: the provider's sections (FactReportTests.cpp has the
 // machine's own facts).
 #include "ReportSection.h"
+#include "SampleFacts.h"
 
 #include "host/inventory/Inventory.h"
 #include "host/reports/JsonReport.h"
@@ -16,33 +17,11 @@
 
 namespace {
 
+using HostTests::SampleMachine;
+using HostTests::SoundEdid;
 using Json = nlohmann::ordered_json;
 using Tavrin::Native::EdidState;
 using Tavrin::Native::MonitorDeviceFacts;
-
-MachineInfo* SampleMachine() {
-  auto* processors = new CpuRegistryInfoCollection;
-  auto* first = new _CpuRegistryInfo;
-  first->ProcessorName = L"Intel(R) Core(TM) i7-8650U";
-  first->Identifier = L"x86 Family 6 Model 142 Stepping 10";
-  first->VendorId = L"GenuineIntel";
-  first->Frequency = 2112;
-  first->PlatformId = UnavailableNumber;
-  processors->Add(first);
-  auto* second = new _CpuRegistryInfo;
-  second->ProcessorName = L"\x00DCn\x00EF"
-                          L"c\x00F8"
-                          L"d\x00E9 \x2713 CPU";
-  second->Frequency = UnavailableNumber;
-  second->PlatformId = 1;
-  processors->Add(second);
-  auto* system = new _CpuSystemInfo{};
-  system->NumberOfProcessors = 2;
-  system->ProcessorArchitecture = 9;
-  return new MachineInfo(new CpuInfo(processors, system), new MemoryInfo(17179869184ULL),
-                         new OSVersionInfo(L"Microsoft Windows 7 Professional Service Pack 1 (build 7601)"),
-                         new PCTypeInfo(L"Laptop"), new LanguageInfo(0x409, 0x407, 0x40C, 0x410));
-}
 
 using Tavrin::Native::ApplicationScope;
 using Tavrin::Native::InstalledApplication;
@@ -79,17 +58,6 @@ MonitorDeviceFacts MonitorDevice(const wchar_t* instanceId, std::optional<std::w
 }
 
 // The facts of a sound block with these texts and numbers; no date.
-Tavrin::Native::EdidFacts SoundEdid(const char* maker, std::uint16_t productCode, std::uint32_t serialNumber,
-                                    const char* serial, const char* name) {
-  Tavrin::Native::EdidFacts edid;
-  edid.blockValid = true;
-  edid.manufacturerId = maker;
-  edid.productCode = productCode;
-  edid.serialNumber = serialNumber;
-  edid.serial = serial;
-  edid.name = name;
-  return edid;
-}
 
 // Monitor devices of every kind: a monitor's whole EDID, a panel's model year and numeric serial
 // with a byte that is no text, a damaged block, and none (a tab in the description).
