@@ -6,7 +6,7 @@
 #include "native/core/Exception.h"
 #include "native/core/NUniqueHandle.h"
 #include "native/facts/DisplayOutputFacts.h"
-#include "native/facts/OSProductFacts.h"
+#include "native/facts/OSProductName.h"
 #include "native/system/NPath.h"
 #include "provider/IDataProvider.h"
 
@@ -43,7 +43,8 @@ void Inventory::CollectSection(IDataProvider& provider, Section section, Collect
     break;
   case Section::Machine:
     machine.reset(provider.CollectMachineInfo());
-    osName = Tavrin::Native::ReadOSProductName();
+    osFacts = Tavrin::Native::ReadOSProductFacts();
+    osName = Tavrin::Native::OSProductName(osFacts);
     break;
   case Section::Firmware:
     firmware = readers.firmware();

@@ -12,6 +12,7 @@
 #include "host/inventory/Failure.h"
 #include "native/facts/InstalledApplications.h"
 #include "native/facts/MonitorDeviceFacts.h"
+#include "native/facts/OSProductFacts.h"
 
 #include <cstdint>
 #include <map>
@@ -47,6 +48,9 @@ public:
   // description (the provider's text names releases only up to Windows Vista); empty when the
   // machine was not collected.
   std::wstring osName;
+  // The facts osName is made of (version, service pack, the system's own architecture); zero and
+  // empty when the machine was not collected.
+  Tavrin::Native::OSProductFacts osFacts;
   MonitorCollection monitors;
   // The monitors section beyond the provider's outputs: per monitor of the collection, the
   // instance id of the monitor device it shows (MonitorInstanceIds; empty when not known), and the
