@@ -95,7 +95,8 @@ void Hardware(XmlWriter& xml, const Inventory& inventory) {
     const Tavrin::Native::IdentityFacts& identity = inventory.identity;
     xml.Text("NAME", identity.netBiosName);
     const auto join = identity.join;
-    if (join && (join->kind == Tavrin::Native::JoinFacts::Workgroup || join->kind == Tavrin::Native::JoinFacts::Domain))
+    if (join && (join->kind == Tavrin::Native::JoinFacts::Workgroup ||
+                 join->kind == Tavrin::Native::JoinFacts::Domain))
       xml.Text("WORKGROUP", join->name);
     xml.Text("USERDOMAIN", identity.userDomain);
     xml.Text("USERID", identity.userName);
@@ -152,8 +153,9 @@ void Processors(XmlWriter& xml, const Inventory& inventory) {
   const CpuInfo* cpu = inventory.machine ? inventory.machine->Cpu() : nullptr;
   if (!cpu)
     return;
-  const auto architecture =
-      inventory.osFacts.majorVersion != 0 ? ArchitectureName(inventory.osFacts.processorArchitecture) : std::nullopt;
+  const auto architecture = inventory.osFacts.majorVersion != 0
+                                ? ArchitectureName(inventory.osFacts.processorArchitecture)
+                                : std::nullopt;
   for (const _CpuRegistryInfo* processor : cpu->Processors()) {
     if (!processor)
       continue;
@@ -171,9 +173,12 @@ void Memory(XmlWriter& xml, const Inventory& inventory) {
   const MemoryInfo* memory = inventory.machine ? inventory.machine->Memory() : nullptr;
   if (!memory)
     return;
+  const unsigned long long megabytes = memory->TotalPhysicalBytes() / BytesPerMegabyte;
+  if (megabytes > LargestInt)
+    return;
   xml.Open("MEMORIES");
   xml.Text("CAPTION", std::string("Total physical memory"));
-  Number(xml, "CAPACITY", memory->TotalPhysicalBytes() / BytesPerMegabyte);
+  xml.Number("CAPACITY", megabytes);
   xml.Close("MEMORIES");
 }
 
@@ -207,7 +212,8 @@ void Videos(XmlWriter& xml, const Inventory& inventory) {
   std::optional<std::string> resolution;
   if (adapters.size() == 1 && inventory.collected.Has(Section::Monitors) && outputs.GetCount() == 1 &&
       outputs.GetAt(0)->Has(Monitor::WidthRead | Monitor::HeightRead))
-    resolution = std::to_string(outputs.GetAt(0)->Width()) + " x " + std::to_string(outputs.GetAt(0)->Height());
+    resolution =
+        std::to_string(outputs.GetAt(0)->Width()) + " x " + std::to_string(outputs.GetAt(0)->Height());
   for (const DeviceInfo* adapter : adapters) {
     xml.Open("VIDEOS");
     xml.Text("NAME", adapter->Description().Str());
@@ -369,7 +375,8 @@ std::wstring AdapterStatus(unsigned long status) {
 void Networks(XmlWriter& xml, const std::vector<NetworkAdapterFacts>& adapters) {
   for (const NetworkAdapterFacts& adapter : adapters) {
     const std::vector<NetworkAddress> none(1);
-    const std::vector<NetworkAddress>& addresses = adapter.ipv4Addresses.empty() ? none : adapter.ipv4Addresses;
+    const std::vector<NetworkAddress>& addresses =
+        adapter.ipv4Addresses.empty() ? none : adapter.ipv4Addresses;
     for (const NetworkAddress& address : addresses) {
       xml.Open("NETWORKS");
       xml.Text("DESCRIPTION", adapter.description);

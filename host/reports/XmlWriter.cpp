@@ -62,7 +62,8 @@ std::string XmlText(const std::wstring& text, std::size_t maxCharacters) {
     const unsigned unit = static_cast<unsigned>(text[at]) & 0xFFFFu;
     if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
       // A pair is one character beyond the plane, as is each unpaired half: one U+FFFD each.
-      if (IsHighSurrogate(unit) && at + 1 < text.size() && IsLowSurrogate(static_cast<unsigned>(text[at + 1])))
+      if (IsHighSurrogate(unit) && at + 1 < text.size() &&
+          IsLowSurrogate(static_cast<unsigned>(text[at + 1])))
         ++at;
       xml += ReplacementCharacter;
       ++characters;

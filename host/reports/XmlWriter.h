@@ -34,8 +34,7 @@ public:
   void Text(const char* name, const std::wstring& text, std::size_t maxCharacters = std::wstring::npos);
   void Text(const char* name, const std::string& utf8, std::size_t maxCharacters = std::wstring::npos);
   // Nothing for an unavailable text.
-  template <class Characters>
-  void Text(const char* name, const std::optional<Characters>& text) {
+  template <class Characters> void Text(const char* name, const std::optional<Characters>& text) {
     if (text)
       Text(name, *text);
   }

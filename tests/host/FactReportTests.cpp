@@ -2,6 +2,7 @@
 // hand-made facts: every kind of value, facts that could not be read, values that cannot be what
 // they claim, and hostile texts.
 #include "ReportSection.h"
+#include "SampleInventory.h"
 
 #include "host/inventory/Inventory.h"
 #include "host/reports/JsonReport.h"
@@ -16,75 +17,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-IdentityFacts SampleIdentity() {
-  IdentityFacts identity;
-  identity.netBiosName = L"PC-042";
-  identity.dnsHostName = L"pc-042";
-  identity.dnsDomain = L"corp.example.com";
-  identity.join = JoinFacts{JoinFacts::Domain, L"CORP"};
-  identity.userName = L"alice";
-  identity.userDomain = L"CORP";
-  identity.installDate = 1273900154; // 2010-05-15 05:09:14 UTC
-  identity.bootTime = 1700000000;    // 2023-11-14 22:13:20 UTC
-  identity.timeZone = TimeZoneFacts{L"W. Europe Standard Time", -60, -120};
-  return identity;
-}
-
-SmbiosFacts SampleFirmware() {
-  SmbiosFacts firmware;
-  firmware.version = SmbiosVersion{3, 2};
-  firmware.biosVendor = "American Megatrends Inc.";
-  firmware.biosVersion = "F.12";
-  firmware.biosReleaseDate = "04/01/2014";
-  firmware.biosReleaseDateIso = "2014-04-01";
-  firmware.systemManufacturer = "HP";
-  firmware.systemProductName = "HP EliteBook 840 G5";
-  firmware.systemSerialNumber = "5CG1234XYZ";
-  firmware.systemUuid = "4C4C4544-0035-3010-8048-B4C04F564E32";
-  firmware.boardManufacturer = "HP";
-  firmware.chassisType = 10;
-  firmware.chassisTypeName = "Notebook";
-  firmware.notebookChassis = true;
-  return firmware;
-}
-
-std::vector<NetworkAdapterFacts> SampleAdapters() {
-  NetworkAdapterFacts ethernet;
-  ethernet.friendlyName = L"Ethernet 2";
-  ethernet.description = L"Intel(R) Ethernet Connection I219-V";
-  ethernet.type = 6;
-  ethernet.macAddress = L"02:FC:00:00:00:01";
-  ethernet.ipv4Addresses = {{L"192.0.2.2", 24}, {L"198.51.100.7", 32}};
-  ethernet.ipv6Addresses = {{L"fe80::fc:ff:fe00:1", 64}};
-  ethernet.gateways = {L"192.0.2.1", L"fe80::1"};
-  ethernet.dhcpEnabled = true;
-  ethernet.status = 1;
-  NetworkAdapterFacts tunnel;
-  tunnel.friendlyName = L"Teredo";
-  tunnel.description = L"Teredo Tunneling Pseudo-Interface";
-  tunnel.type = 131;
-  tunnel.status = 2;
-  return {ethernet, tunnel};
-}
-
-std::vector<DriveFacts> SampleDrives() {
-  DriveFacts system;
-  system.letter = L'C';
-  system.type = DRIVE_FIXED;
-  system.volume = DriveVolume{L"NTFS", L"System", 0x1234ABCD};
-  system.space = DriveSpace{500107862016ULL, 123456789012ULL};
-  DriveFacts disc;
-  disc.letter = L'D';
-  disc.type = DRIVE_CDROM;
-  disc.volumeError = ERROR_NOT_READY;
-  disc.spaceError = ERROR_NOT_READY;
-  DriveFacts share;
-  share.letter = L'Z';
-  share.type = DRIVE_REMOTE;
-  share.volume = DriveVolume{L"NTFS", L"", 0};
-  share.spaceError = ERROR_ACCESS_DENIED;
-  return {system, disc, share};
-}
+using namespace HostTests;
 
 class FactReportTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The two reports of one hand-made inventory: the provider's sections (FactReportTests.cpp has the
 // machine's own facts).
 #include "ReportSection.h"
+#include "SampleInventory.h"
 
 #include "host/inventory/Inventory.h"
 #include "host/reports/JsonReport.h"
@@ -17,96 +18,7 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-using Tavrin::Native::EdidState;
-using Tavrin::Native::MonitorDeviceFacts;
-
-MachineInfo* SampleMachine() {
-  auto* processors = new CpuRegistryInfoCollection;
-  auto* first = new _CpuRegistryInfo;
-  first->ProcessorName = L"Intel(R) Core(TM) i7-8650U";
-  first->Identifier = L"x86 Family 6 Model 142 Stepping 10";
-  first->VendorId = L"GenuineIntel";
-  first->Frequency = 2112;
-  first->PlatformId = UnavailableNumber;
-  processors->Add(first);
-  auto* second = new _CpuRegistryInfo;
-  second->ProcessorName = L"\x00DCn\x00EF"
-                          L"c\x00F8"
-                          L"d\x00E9 \x2713 CPU";
-  second->Frequency = UnavailableNumber;
-  second->PlatformId = 1;
-  processors->Add(second);
-  auto* system = new _CpuSystemInfo{};
-  system->NumberOfProcessors = 2;
-  system->ProcessorArchitecture = 9;
-  return new MachineInfo(new CpuInfo(processors, system), new MemoryInfo(17179869184ULL),
-                         new OSVersionInfo(L"Microsoft Windows 7 Professional Service Pack 1 (build 7601)"),
-                         new PCTypeInfo(L"Laptop"), new LanguageInfo(0x409, 0x407, 0x40C, 0x410));
-}
-
-using Tavrin::Native::ApplicationScope;
-using Tavrin::Native::InstalledApplication;
-using Tavrin::Native::RegistryView;
-
-InstalledApplication App(const std::wstring& name, const std::wstring& publisher = L"",
-                         const std::wstring& version = L"") {
-  InstalledApplication application;
-  application.name = name;
-  application.publisher = publisher;
-  application.version = version;
-  return application;
-}
-
-ApplicationScope UserScope(const wchar_t* sid, const wchar_t* name,
-                           std::vector<InstalledApplication> applications) {
-  ApplicationScope scope;
-  scope.kind = ApplicationScope::User;
-  scope.userSid = sid;
-  if (name)
-    scope.userName = name;
-  scope.applications = std::move(applications);
-  return scope;
-}
-
-MonitorDeviceFacts MonitorDevice(const wchar_t* instanceId, std::optional<std::wstring> description,
-                                 EdidState state, Tavrin::Native::EdidFacts edid = {}) {
-  MonitorDeviceFacts device;
-  device.instanceId = instanceId;
-  device.description = std::move(description);
-  device.edidState = state;
-  device.edid = std::move(edid);
-  return device;
-}
-
-// The facts of a sound block with these texts and numbers; no date.
-Tavrin::Native::EdidFacts SoundEdid(const char* maker, std::uint16_t productCode, std::uint32_t serialNumber,
-                                    const char* serial, const char* name) {
-  Tavrin::Native::EdidFacts edid;
-  edid.blockValid = true;
-  edid.manufacturerId = maker;
-  edid.productCode = productCode;
-  edid.serialNumber = serialNumber;
-  edid.serial = serial;
-  edid.name = name;
-  return edid;
-}
-
-// Monitor devices of every kind: a monitor's whole EDID, a panel's model year and numeric serial
-// with a byte that is no text, a damaged block, and none (a tab in the description).
-std::vector<MonitorDeviceFacts> SampleMonitorDevices() {
-  Tavrin::Native::EdidFacts dell = SoundEdid("DEL", 0x4093, 0x4C4B3842, "7MT0186N1CXL", "DELL P2414H");
-  dell.week = 12;
-  dell.year = 2016;
-  Tavrin::Native::EdidFacts panel = SoundEdid("AUO", 0x003D, 119459, "119459", "B140 \xEF\xBF\xBD");
-  panel.modelYear = 2019;
-  return {
-      MonitorDevice(L"DISPLAY\\DEL4093\\5&2b0e5c3&0&UID4352", L"Dell P2414H (DisplayPort)", EdidState::Valid,
-                    dell),
-      MonitorDevice(L"DISPLAY\\AUO403D\\4&1b2c3d&0&UID265988", L"Generic PnP Monitor", EdidState::Valid,
-                    panel),
-      MonitorDevice(L"ROOT\\TAVRINMONITOR\\0000", std::nullopt, EdidState::Invalid),
-      MonitorDevice(L"DISPLAY\\DEFAULT_MONITOR\\0000&0000", L"Generic Non-PnP\tMonitor", EdidState::Missing)};
-}
+using namespace HostTests;
 
 void AddDocuments(DocumentTypeInfoCollection& documents, const wchar_t* type, int count) {
   auto* item = new DocumentTypeInfo(type);
