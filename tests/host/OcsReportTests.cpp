@@ -127,15 +127,7 @@ protected:
     inventory.monitorDevices = SampleMonitorDevices();
     for (const auto& device : devices)
       inventory.devices.Add(device.get());
-    InstalledApplication zeta = App(L"zeta tool", L"Zeta Inc", L"2.0");
-    zeta.installDate = "2023-05-01";
-    zeta.installLocation = L"C:\\Program Files\\Zeta\\";
-    zeta.estimatedSizeBytes = 1234ULL * 1024;
-    zeta.view = RegistryView::Bits64;
-    inventory.applications.emplace_back().applications = {zeta, App(L"Alpha")};
-    InstalledApplication beta = App(L"beta \x2713", L"B\x00F6hm GmbH", L"1.0");
-    beta.estimatedSizeBytes = 0xFFFFFFFFULL * 1024; // beyond the server's int column
-    inventory.applications.push_back(UserScope(L"S-1-5-21-1-2-3-1001", L"PC-042\\bea", {beta}));
+    inventory.applications = SampleApplications();
     inventory.network = SampleAdapters();
     inventory.storage = SampleDrives();
   }
@@ -282,6 +274,11 @@ TEST_F(OcsReportTest, EverySectionAsTheServerReadsIt) {
                                     "<NAME>beta \xE2\x9C\x93</NAME>\n"
                                     "<PUBLISHER>B\xC3\xB6hm GmbH</PUBLISHER>\n"
                                     "<VERSION>1.0</VERSION>\n"
+                                    "<INSTALLDATE>2013/01/15</INSTALLDATE>\n"
+                                    "</SOFTWARES>\n"
+                                    "<SOFTWARES>\n"
+                                    "<NAME>Alpha</NAME>\n"
+                                    "<FILESIZE>0</FILESIZE>\n"
                                     "</SOFTWARES>\n"
                                     "<NETWORKS>\n"
                                     "<DESCRIPTION>Intel(R) Ethernet Connection I219-V</DESCRIPTION>\n"
@@ -417,7 +414,7 @@ TEST_F(OcsReportTest, HostileTexts) {
                         "</FOLDER>\n<BITSWIDTH>32</BITSWIDTH>\n</SOFTWARES>\n<SOFTWARES>\n<NAME>beta"),
             std::string::npos)
       << report.substr(report.find("<SOFTWARES>"), 2000);
-  EXPECT_EQ(Count(report, "<SOFTWARES>"), 2u); // the name of nothing but control characters is left out
+  EXPECT_EQ(Count(report, "<SOFTWARES>"), 3u); // the name of nothing but control characters is left out
   EXPECT_NE(report.find("<DESCRIPTION>" + written + "</DESCRIPTION>"), std::string::npos);
   EXPECT_NE(report.find("<VOLUMN>" + written + "</VOLUMN>"), std::string::npos);
   for (const char forbidden : {'\x01', '\x1B', '\r'})

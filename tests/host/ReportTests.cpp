@@ -43,20 +43,7 @@ protected:
     inventory.monitorInstanceIds = {L"DISPLAY\\DEL4093\\5&2b0e5c3&0&UID4352", std::nullopt};
     inventory.monitorDevices = SampleMonitorDevices();
     inventory.devices.Add(&device);
-    // The machine's, a named user's and a user's whose account has no name here.
-    InstalledApplication zeta = App(L"zeta tool", L"Zeta Inc", L"2.0");
-    zeta.installDate = "2023-05-01";
-    zeta.installLocation = L"C:\\Program Files\\Zeta\\";
-    zeta.estimatedSizeBytes = 1234ULL * 1024;
-    zeta.view = RegistryView::Bits64;
-    inventory.applications.emplace_back().applications = {zeta, App(L"Alpha")};
-    InstalledApplication beta = App(L"beta \x2713", L"B\x00F6hm GmbH", L"1.0");
-    beta.installDate = "2013-01-15";
-    beta.estimatedSizeBytes = 0xFFFFFFFFULL * 1024;
-    InstalledApplication alpha = App(L"Alpha");
-    alpha.estimatedSizeBytes = 0;
-    inventory.applications.push_back(UserScope(L"S-1-5-21-1-2-3-1001", L"PC-042\\bea", {beta}));
-    inventory.applications.push_back(UserScope(L"S-1-5-21-1-2-3-1002", nullptr, {alpha}));
+    inventory.applications = SampleApplications();
     AddDocuments(inventory.recentDocuments, L".doc", 2);
     AddDocuments(inventory.recentDocuments, L".XLS", 5);
     AddDocuments(inventory.recentDocuments, L".pdf", 2);

@@ -72,6 +72,26 @@ inline ApplicationScope UserScope(const wchar_t* sid, const wchar_t* name,
   return scope;
 }
 
+// The machine's applications, a named user's and those of a user whose account has no name here:
+// dates, locations, sizes (one beyond 32 bits of kilobytes), views, texts beyond ASCII.
+inline std::vector<ApplicationScope> SampleApplications() {
+  InstalledApplication zeta = App(L"zeta tool", L"Zeta Inc", L"2.0");
+  zeta.installDate = "2023-05-01";
+  zeta.installLocation = L"C:\\Program Files\\Zeta\\";
+  zeta.estimatedSizeBytes = 1234ULL * 1024;
+  zeta.view = RegistryView::Bits64;
+  std::vector<ApplicationScope> scopes(1);
+  scopes[0].applications = {zeta, App(L"Alpha")};
+  InstalledApplication beta = App(L"beta \x2713", L"B\x00F6hm GmbH", L"1.0");
+  beta.installDate = "2013-01-15";
+  beta.estimatedSizeBytes = 0xFFFFFFFFULL * 1024;
+  InstalledApplication alpha = App(L"Alpha");
+  alpha.estimatedSizeBytes = 0;
+  scopes.push_back(UserScope(L"S-1-5-21-1-2-3-1001", L"PC-042\\bea", {beta}));
+  scopes.push_back(UserScope(L"S-1-5-21-1-2-3-1002", nullptr, {alpha}));
+  return scopes;
+}
+
 inline MonitorDeviceFacts MonitorDevice(const wchar_t* instanceId, std::optional<std::wstring> description,
                                         EdidState state, Tavrin::Native::EdidFacts edid = {}) {
   MonitorDeviceFacts device;
