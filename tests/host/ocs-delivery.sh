@@ -100,9 +100,11 @@ send() {
 facts() { inventory --format json >"$work/$1.json" 2>/dev/null || fail "the JSON report of $1 failed"; }
 # stored FACTS: the database against the facts; sets hardware and lastcome.
 stored() {
-  local line
-  line=$(python3 "$helper" check-db "$rig" "$dir" "$work/$1.json" "$id" | tee /dev/stderr | tail -n 1)
-  read -r _ hardware lastcome_date lastcome_time <<<"$line"
+  local status=0
+  python3 "$helper" check-db "$rig" "$dir" "$work/$1.json" "$id" >"$work/$1.db" || status=$?
+  cat "$work/$1.db"
+  [ "$status" = 0 ] || return 1
+  read -r _ hardware lastcome_date lastcome_time < <(tail -n 1 "$work/$1.db")
   lastcome="$lastcome_date $lastcome_time"
 }
 kept() { find "$work/outbox" -maxdepth 1 -name 'report-*.ocs' | wc -l; }
