@@ -1,12 +1,13 @@
 #include "host/program/FleetWriters.h"
 
 #include "host/reports/GlpiReport.h"
+#include "host/reports/OcsReport.h"
 
 // The one place where the writers of host/reports plug in: return them here.
 FleetWriter ShippedFleetWriter(FleetFormat format) {
   switch (format) {
   case FleetFormat::Ocs:
-    break;
+    return OcsReport;
   case FleetFormat::Glpi:
     return GlpiReport;
   }

@@ -2,7 +2,7 @@
 // hand-made facts: every kind of value, facts that could not be read, values that cannot be what
 // they claim, and hostile texts.
 #include "ReportSection.h"
-#include "SampleFacts.h"
+#include "SampleInventory.h"
 
 #include "host/inventory/Inventory.h"
 #include "host/reports/JsonReport.h"
@@ -17,10 +17,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-using HostTests::SampleAdapters;
-using HostTests::SampleDrives;
-using HostTests::SampleFirmware;
-using HostTests::SampleIdentity;
+using namespace HostTests;
 
 class FactReportTest : public ::testing::Test {
 protected:

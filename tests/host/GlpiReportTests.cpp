@@ -1,7 +1,7 @@
 // The GLPI document of hand-made inventories: where each fact goes and in which unit, what is left
 // out, when the document is partial, and hostile texts. The schema check of real documents is
 // tests/host/glpi-schema.sh.
-#include "SampleFacts.h"
+#include "SampleInventory.h"
 
 #include "host/inventory/Inventory.h"
 #include "host/program/FleetWriters.h"

@@ -1,7 +1,7 @@
 // The two reports of one hand-made inventory: the provider's sections (FactReportTests.cpp has the
 // machine's own facts).
 #include "ReportSection.h"
-#include "SampleFacts.h"
+#include "SampleInventory.h"
 
 #include "host/inventory/Inventory.h"
 #include "host/reports/JsonReport.h"
@@ -17,64 +17,8 @@
 
 namespace {
 
-using HostTests::SampleMachine;
-using HostTests::SoundEdid;
 using Json = nlohmann::ordered_json;
-using Tavrin::Native::EdidState;
-using Tavrin::Native::MonitorDeviceFacts;
-
-using Tavrin::Native::ApplicationScope;
-using Tavrin::Native::InstalledApplication;
-using Tavrin::Native::RegistryView;
-
-InstalledApplication App(const std::wstring& name, const std::wstring& publisher = L"",
-                         const std::wstring& version = L"") {
-  InstalledApplication application;
-  application.name = name;
-  application.publisher = publisher;
-  application.version = version;
-  return application;
-}
-
-ApplicationScope UserScope(const wchar_t* sid, const wchar_t* name,
-                           std::vector<InstalledApplication> applications) {
-  ApplicationScope scope;
-  scope.kind = ApplicationScope::User;
-  scope.userSid = sid;
-  if (name)
-    scope.userName = name;
-  scope.applications = std::move(applications);
-  return scope;
-}
-
-MonitorDeviceFacts MonitorDevice(const wchar_t* instanceId, std::optional<std::wstring> description,
-                                 EdidState state, Tavrin::Native::EdidFacts edid = {}) {
-  MonitorDeviceFacts device;
-  device.instanceId = instanceId;
-  device.description = std::move(description);
-  device.edidState = state;
-  device.edid = std::move(edid);
-  return device;
-}
-
-// The facts of a sound block with these texts and numbers; no date.
-
-// Monitor devices of every kind: a monitor's whole EDID, a panel's model year and numeric serial
-// with a byte that is no text, a damaged block, and none (a tab in the description).
-std::vector<MonitorDeviceFacts> SampleMonitorDevices() {
-  Tavrin::Native::EdidFacts dell = SoundEdid("DEL", 0x4093, 0x4C4B3842, "7MT0186N1CXL", "DELL P2414H");
-  dell.week = 12;
-  dell.year = 2016;
-  Tavrin::Native::EdidFacts panel = SoundEdid("AUO", 0x003D, 119459, "119459", "B140 \xEF\xBF\xBD");
-  panel.modelYear = 2019;
-  return {
-      MonitorDevice(L"DISPLAY\\DEL4093\\5&2b0e5c3&0&UID4352", L"Dell P2414H (DisplayPort)", EdidState::Valid,
-                    dell),
-      MonitorDevice(L"DISPLAY\\AUO403D\\4&1b2c3d&0&UID265988", L"Generic PnP Monitor", EdidState::Valid,
-                    panel),
-      MonitorDevice(L"ROOT\\TAVRINMONITOR\\0000", std::nullopt, EdidState::Invalid),
-      MonitorDevice(L"DISPLAY\\DEFAULT_MONITOR\\0000&0000", L"Generic Non-PnP\tMonitor", EdidState::Missing)};
-}
+using namespace HostTests;
 
 void AddDocuments(DocumentTypeInfoCollection& documents, const wchar_t* type, int count) {
   auto* item = new DocumentTypeInfo(type);
@@ -99,20 +43,7 @@ protected:
     inventory.monitorInstanceIds = {L"DISPLAY\\DEL4093\\5&2b0e5c3&0&UID4352", std::nullopt};
     inventory.monitorDevices = SampleMonitorDevices();
     inventory.devices.Add(&device);
-    // The machine's, a named user's and a user's whose account has no name here.
-    InstalledApplication zeta = App(L"zeta tool", L"Zeta Inc", L"2.0");
-    zeta.installDate = "2023-05-01";
-    zeta.installLocation = L"C:\\Program Files\\Zeta\\";
-    zeta.estimatedSizeBytes = 1234ULL * 1024;
-    zeta.view = RegistryView::Bits64;
-    inventory.applications.emplace_back().applications = {zeta, App(L"Alpha")};
-    InstalledApplication beta = App(L"beta \x2713", L"B\x00F6hm GmbH", L"1.0");
-    beta.installDate = "2013-01-15";
-    beta.estimatedSizeBytes = 0xFFFFFFFFULL * 1024;
-    InstalledApplication alpha = App(L"Alpha");
-    alpha.estimatedSizeBytes = 0;
-    inventory.applications.push_back(UserScope(L"S-1-5-21-1-2-3-1001", L"PC-042\\bea", {beta}));
-    inventory.applications.push_back(UserScope(L"S-1-5-21-1-2-3-1002", nullptr, {alpha}));
+    inventory.applications = SampleApplications();
     AddDocuments(inventory.recentDocuments, L".doc", 2);
     AddDocuments(inventory.recentDocuments, L".XLS", 5);
     AddDocuments(inventory.recentDocuments, L".pdf", 2);
