@@ -102,6 +102,36 @@ bool IsStoredResponse(const std::string& response) {
   return response == "NO_ACCOUNT_UPDATE" || response == "ACCOUNT_UPDATE";
 }
 
+// A document's characters as text: comments and processing instructions taken out, and the marks
+// of CDATA sections (their text stays), as far as each is closed.
+std::string DocumentText(const std::string& xml) {
+  std::string text;
+  const std::string cdata = "<![CDATA[";
+  for (std::size_t at = 0; at < xml.size();) {
+    const char* end = xml.compare(at, 4, "<!--") == 0 ? "-->"
+                      : xml.compare(at, 2, "<?") == 0 ? "?>"
+                                                      : nullptr;
+    if (end) {
+      at = std::min(xml.find(end, at + 1), xml.size() - 1) + std::char_traits<char>::length(end);
+    } else if (xml.compare(at, cdata.size(), cdata) == 0) {
+      const std::size_t close = std::min(xml.find("]]>", at + cdata.size()), xml.size());
+      text += xml.substr(at + cdata.size(), close - at - cdata.size());
+      at = close + 3;
+    } else {
+      text += xml[at++];
+    }
+  }
+  return text;
+}
+
+// The document has a REPLY, and the response is in its text after a RESPONSE's start.
+bool HoldsResponse(const std::string& xml, const std::string& response) {
+  const std::string text = DocumentText(xml);
+  const std::size_t element = text.find("<RESPONSE");
+  return Contains(text, "<REPLY") && element != std::string::npos &&
+         text.find(response, element) != std::string::npos;
+}
+
 // An OCS verdict of HTTP 200 on a body that inflates to `xml` (none: that does not inflate).
 void AddOcsVerdictProblems(std::string& problems, const AnswerVerdict& verdict, const std::string* xml) {
   AddVerdictTextProblems(problems, verdict);
@@ -116,9 +146,7 @@ void AddOcsVerdictProblems(std::string& problems, const AnswerVerdict& verdict, 
     return;
   if (verdict.text != "OCS: " + response)
     Add(problems, "a stored verdict that does not name the reply's RESPONSE: " + verdict.text);
-  const std::size_t element = xml->find("<RESPONSE");
-  if (element == std::string::npos || xml->find(response, element) == std::string::npos ||
-      !Contains(*xml, "<REPLY") || !Contains(*xml, "</RESPONSE"))
+  if (!HoldsResponse(*xml, response))
     Add(problems, "a stored verdict on a reply without REPLY, or without the RESPONSE it names");
 }
 
@@ -134,11 +162,7 @@ void AddResponseProblems(std::string& problems, const std::string& xml, bool par
   }
   if (!response.empty() && (IsXmlSpace(response.front()) || IsXmlSpace(response.back())))
     Add(problems, "a response with white space at an end");
-  if (Contains(response, "<"))
-    Add(problems, "a response holding markup");
-  const std::size_t element = xml.find("<RESPONSE");
-  if (!Contains(xml, "<REPLY") || element == std::string::npos ||
-      xml.find(response, element) == std::string::npos)
+  if (!HoldsResponse(xml, response))
     Add(problems, "a reply read from a document without REPLY, or without the RESPONSE read");
 }
 

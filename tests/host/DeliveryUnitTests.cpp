@@ -195,6 +195,10 @@ TEST(OcsReply, TheResponseIsFoundWhereverItStands) {
        "SEND"},
       {"<!DOCTYPE REPLY><REPLY><RESPONSE>A<!-- c -->B</RESPONSE></REPLY>", "AB"},
       {"<REPLY><X><RESPONSE>NESTED</RESPONSE></X><RESPONSE>TOP</RESPONSE></REPLY>", "TOP"},
+      // A CDATA section's text is the element's text; a comment is none of it.
+      {"<REPLY><RESPONSE><![CDATA[ACCOUNT_UPDATE]]></RESPONSE></REPLY>", "ACCOUNT_UPDATE"},
+      {"<REPLY><RESPONSE>ACCOUNT_<![CDATA[X]]>UPDATE</RESPONSE></REPLY>", "ACCOUNT_XUPDATE"},
+      {"<REPLY><RESPONSE>ACCOUNT<!-- - -->_UPDATE</RESPONSE></REPLY>", "ACCOUNT_UPDATE"},
   };
   for (const auto& c : cases) {
     std::string response = "unchanged";
@@ -226,6 +230,12 @@ TEST(OcsReply, AnythingElseIsNoReply) {
       "<reply><response>A</response></reply>",
       "<REPLY><<RESPONSE>A</RESPONSE></REPLY>",
       "<?xml version='1.0'",
+      // Declarations stand before the root only; CDATA inside it only.
+      "<REPLY><RESPONSE>ACCOUNT_<!X>UPDATE</RESPONSE></REPLY>",
+      "<REPLY><!DOCTYPE REPLY><RESPONSE>A</RESPONSE></REPLY>",
+      "<REPLY><RESPONSE>A</RESPONSE></REPLY><!DOCTYPE REPLY>",
+      "<![CDATA[ ]]><REPLY><RESPONSE>A</RESPONSE></REPLY>",
+      "<REPLY><RESPONSE>A<![CDATA[B</RESPONSE></REPLY>",
   };
   for (const char* xml : cases) {
     std::string response = "unchanged";
