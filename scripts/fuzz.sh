@@ -16,7 +16,8 @@
 #   scripts/fuzz.sh --long [SECONDS] [TARGET...]
 #                                             SECONDS per target (default 600), one process each;
 #                                             the inputs it finds stay in BUILD_DIR/corpus/TARGET
-#   scripts/fuzz.sh --runs N ...              another number of runs for the short pass
+#   scripts/fuzz.sh --runs N ...              another number of runs for the short pass (the same
+#                                             for every target)
 #   ... -- FLAGS                              more libFuzzer flags (-jobs=2, -max_len=4096, ...)
 #
 # A failing input is written to BUILD_DIR/crashes/TARGET/ and the script fails. Installs clang,
@@ -27,7 +28,11 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${BUILD_DIR:-$ROOT/build-fuzz}
 log() { printf '== %s\n' "$*" >&2; }
 
-runs=300000
+# The short pass's runs per target: a few seconds each. The answers' targets run the JSON and XML
+# readers several times an input, so they take fewer.
+declare -A short_runs=([smbios]=300000 [edid]=300000 [registry]=300000 [ocs-reply]=50000 [glpi-answer]=20000
+                       [zlib]=300000 [outbox-name]=100000 [device-id]=100000 [server-url]=50000)
+runs=""
 long=""
 targets=()
 extra=()
@@ -116,8 +121,8 @@ for target in "${targets[@]}"; do
   else
     work="$BUILD/short/$target"
     rm -rf "$work" && mkdir -p "$work"
-    limits=(-runs="$runs" -seed=1)
-    log "fuzzing $target: $runs runs"
+    limits=(-runs="${runs:-${short_runs[$target]}}" -seed=1)
+    log "fuzzing $target: ${runs:-${short_runs[$target]}} runs"
   fi
   started=$SECONDS
   if ! "$BUILD/$target-fuzz" "${limits[@]}" -max_len=4096 -print_final_stats=1 \
