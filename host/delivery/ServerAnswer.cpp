@@ -21,14 +21,14 @@ std::string Trimmed(const std::string& text) {
 
 // One piece of a document: text up to the next "<", or a markup item.
 struct Piece {
-  enum class Kind { Text, Start, End, Empty, Skipped, Broken, Done } kind = Kind::Done;
+  enum class Kind { Text, CData, Start, End, Empty, Skipped, Declaration, Broken, Done } kind = Kind::Done;
   std::string name; // of a start, end or empty-element tag
-  std::string text; // of a text piece
+  std::string text; // of a text piece or a CDATA section
 };
 
-// Reads the pieces of a document in order, without building it. Skipped are the XML declaration
-// and processing instructions, comments, CDATA sections and declarations ("<!DOCTYPE"); none of
-// them matters to a reply.
+// Reads the pieces of a document in order, without building it. Skipped are the XML declaration,
+// processing instructions and comments, which are no part of any text; a declaration ("<!DOCTYPE")
+// is passed over too, but said, since it may only stand before the root.
 class XmlPieces {
 public:
   // A byte order mark is passed over.
@@ -46,18 +46,26 @@ public:
       at = end;
       return piece;
     }
-    for (const auto& [begin, end] :
-         {std::pair<const char*, const char*>{"<?", "?>"}, {"<!--", "-->"}, {"<![CDATA[", "]]>"}}) {
-      if (xml.compare(at, std::char_traits<char>::length(begin), begin) == 0)
-        return SkipTo(end);
+    if (xml.compare(at, 2, "<?") == 0)
+      return SkipTo("?>", Piece::Kind::Skipped);
+    if (xml.compare(at, 4, "<!--") == 0)
+      return SkipTo("-->", Piece::Kind::Skipped);
+    const std::string cdata = "<![CDATA[";
+    if (xml.compare(at, cdata.size(), cdata) == 0) {
+      const std::size_t begin = at + cdata.size();
+      Piece piece = SkipTo("]]>", Piece::Kind::CData);
+      if (piece.kind == Piece::Kind::CData)
+        piece.text = xml.substr(begin, at - 3 - begin);
+      return piece;
     }
     if (xml.compare(at, 2, "<!") == 0)
-      return SkipTo(">");
+      return SkipTo(">", Piece::Kind::Declaration);
     return Tag();
   }
 
 private:
-  Piece SkipTo(const char* end) {
+  // Passes over the text up to the end mark and after it; Broken when the mark never comes.
+  Piece SkipTo(const char* end, Piece::Kind kind) {
     Piece piece;
     const std::size_t found = xml.find(end, at + 1);
     if (found == std::string::npos) {
@@ -65,7 +73,7 @@ private:
       return piece;
     }
     at = found + std::char_traits<char>::length(end);
-    piece.kind = Piece::Kind::Skipped;
+    piece.kind = kind;
     return piece;
   }
 
@@ -120,8 +128,13 @@ bool ParseOcsReply(const std::string& xml, std::string& response) {
       return false;
     case Piece::Kind::Skipped:
       break;
+    case Piece::Kind::Declaration:
+      if (rootSeen)
+        return false; // a declaration inside the root or after it
+      break;
     case Piece::Kind::Text:
-      if (open.empty() && !Trimmed(piece.text).empty())
+    case Piece::Kind::CData:
+      if (open.empty() && (piece.kind == Piece::Kind::CData || !Trimmed(piece.text).empty()))
         return false; // text outside the root
       if (inResponse)
         text += piece.text;

@@ -8,11 +8,12 @@
 #include <string>
 
 // The text of the RESPONSE element that is a child of the root element REPLY, white space around
-// it trimmed. The document may begin with a byte order mark, an XML declaration, white space and
-// comments; REPLY's
-// children come in any order, with attributes and nested elements. False for anything else: no
-// REPLY root, no RESPONSE or two of them, a RESPONSE holding elements, tags that do not nest,
-// text after the root, or a document cut short.
+// it trimmed: its CDATA sections are text, its comments and processing instructions none. The
+// document may begin with a byte order mark, an XML declaration, white space, comments and
+// declarations (<!DOCTYPE ...>); REPLY's children come in any order, with attributes and nested
+// elements. False for anything else: no REPLY root, no RESPONSE or two of them, a RESPONSE holding
+// elements, tags that do not nest, text or a CDATA section outside the root, a declaration inside
+// the root or after it, or a document cut short.
 bool ParseOcsReply(const std::string& xml, std::string& response);
 
 // A GLPI server's answer object.

@@ -3,6 +3,7 @@
 // collected so that a malformed one is a usage error and never a report kept for nowhere.
 
 #include "host/delivery/FleetFormat.h"
+#include "host/delivery/UrlParts.h"
 
 #include <string>
 
@@ -14,28 +15,8 @@ struct ServerUrl {
   std::wstring path; // the path and the query, "/" at least
 };
 
-// What WinHttpCrackUrl found in a URL.
-struct UrlParts {
-  std::wstring scheme; // "http", "https", or what else the text began with
-  std::wstring host;
-  unsigned port = 0;
-  bool hasUserName = false;
-  bool hasPassword = false;
-  std::wstring path;  // as given, possibly empty
-  std::wstring extra; // the query and the fragment: "?a=b#c"
-};
-
-// The longest URL taken: longer ones are refused as malformed.
-constexpr std::size_t MaxUrlLength = 2048;
-
-// Pure: empty text when the URL text and its parts make an address to send to, else the reason
-// ("the scheme is not http or https"). Refused: other schemes; no host; a host with characters
-// no host name or address has; port 0; a user name or password in the URL (it would be sent in
-// the clear and kept in logs and task definitions); a fragment; white space or control
-// characters anywhere; more than MaxUrlLength characters.
-std::string CheckUrlParts(const std::wstring& text, const UrlParts& parts);
-
-// Cracks the text with WinHttpCrackUrl and checks it; false with the reason when it is malformed.
+// Splits the text (SplitUrl) and checks its parts (CheckUrlParts); false with the reason when it
+// is malformed. Pure code: it builds natively and is fuzzed.
 bool ParseServerUrl(const std::wstring& text, ServerUrl& url, std::string& problem);
 
 // The format of a server named without one: OCS for a path ending in "/ocsinventory" (any case,

@@ -88,6 +88,70 @@ TEST(ServerUrl, ThePartsAreCheckedWithoutThePlatform) {
   EXPECT_EQ(CheckUrlParts(L"https://ser\x00e9ver", parts), "the host is no host name or address");
 }
 
+TEST(ServerUrl, TheTextIsSplitIntoItsParts) {
+  const struct {
+    const wchar_t* text;
+    const wchar_t* scheme;
+    const wchar_t* host;
+    unsigned port;
+    bool hasUserName, hasPassword;
+    const wchar_t* path;
+    const wchar_t* extra;
+  } cases[] = {
+      {L"http://server", L"http", L"server", 80, false, false, L"", L""},
+      {L"HTTPS://server/a/b?c=d#e", L"HTTPS", L"server", 443, false, false, L"/a/b", L"?c=d#e"},
+      {L"http://server?x=/y", L"http", L"server", 80, false, false, L"", L"?x=/y"},
+      {L"http://server#x", L"http", L"server", 80, false, false, L"", L"#x"},
+      {L"ftp://server:21/x", L"ftp", L"server", 21, false, false, L"/x", L""},
+      {L"gopher://server/", L"gopher", L"server", 0, false, false, L"/", L""},
+      {L"http://[::1]:8080/", L"http", L"[::1]", 8080, false, false, L"/", L""},
+      {L"http://[::1]", L"http", L"[::1]", 80, false, false, L"", L""},
+      {L"http://server:0080/", L"http", L"server", 80, false, false, L"/", L""},
+      {L"http://server:4294967377/", L"http", L"server", 65536, false, false, L"/", L""},
+      {L"http://user:secret@server/", L"http", L"server", 80, true, true, L"/", L""},
+      {L"http://user:@server/", L"http", L"server", 80, true, false, L"/", L""},
+      {L"http://@server/", L"http", L"server", 80, true, false, L"/", L""},
+      {L"http://a@b@server/", L"http", L"server", 80, true, false, L"/", L""},
+      {L"http:///x", L"http", L"", 80, false, false, L"/x", L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text, c.text + wcslen(c.text)));
+    UrlParts parts;
+    ASSERT_EQ(SplitUrl(c.text, parts), "");
+    EXPECT_EQ(parts.scheme, c.scheme);
+    EXPECT_EQ(parts.host, c.host);
+    EXPECT_EQ(parts.port, c.port);
+    EXPECT_EQ(parts.hasUserName, c.hasUserName);
+    EXPECT_EQ(parts.hasPassword, c.hasPassword);
+    EXPECT_EQ(parts.path, c.path);
+    EXPECT_EQ(parts.extra, c.extra);
+  }
+}
+
+TEST(ServerUrl, ATextWithoutTheShapeOfAUrlIsNotSplit) {
+  const struct {
+    const wchar_t* text;
+    const char* problem;
+  } cases[] = {
+      {L"server/ocsinventory", "it is no URL (no scheme)"},
+      {L"://server/", "it is no URL (no scheme)"},
+      {L"mailto:someone", "it is no URL (no \"//\" after the scheme)"},
+      {L"http:/server", "it is no URL (no \"//\" after the scheme)"},
+      {L"http://[::1/", "it is no URL (an IPv6 address without \"]\")"},
+      {L"http://[::1]x/", "it is no URL (text after the IPv6 address)"},
+      {L"http://server:/", "it is no URL (the port is no number)"},
+      {L"http://server:80a/", "it is no URL (the port is no number)"},
+      {L"http://server:-1/", "it is no URL (the port is no number)"},
+      {L"http://a:1:2/", "it is no URL (the port is no number)"},
+  };
+  for (const auto& c : cases) {
+    UrlParts parts;
+    parts.host = L"unchanged";
+    EXPECT_EQ(SplitUrl(c.text, parts), c.problem) << std::string(c.text, c.text + wcslen(c.text));
+    EXPECT_EQ(parts.host, L"unchanged");
+  }
+}
+
 TEST(ServerUrl, OcsForAnOcsinventoryPathGlpiOtherwise) {
   const struct {
     const wchar_t* text;
@@ -131,6 +195,10 @@ TEST(OcsReply, TheResponseIsFoundWhereverItStands) {
        "SEND"},
       {"<!DOCTYPE REPLY><REPLY><RESPONSE>A<!-- c -->B</RESPONSE></REPLY>", "AB"},
       {"<REPLY><X><RESPONSE>NESTED</RESPONSE></X><RESPONSE>TOP</RESPONSE></REPLY>", "TOP"},
+      // A CDATA section's text is the element's text; a comment is none of it.
+      {"<REPLY><RESPONSE><![CDATA[ACCOUNT_UPDATE]]></RESPONSE></REPLY>", "ACCOUNT_UPDATE"},
+      {"<REPLY><RESPONSE>ACCOUNT_<![CDATA[X]]>UPDATE</RESPONSE></REPLY>", "ACCOUNT_XUPDATE"},
+      {"<REPLY><RESPONSE>ACCOUNT<!-- - -->_UPDATE</RESPONSE></REPLY>", "ACCOUNT_UPDATE"},
   };
   for (const auto& c : cases) {
     std::string response = "unchanged";
@@ -162,6 +230,12 @@ TEST(OcsReply, AnythingElseIsNoReply) {
       "<reply><response>A</response></reply>",
       "<REPLY><<RESPONSE>A</RESPONSE></REPLY>",
       "<?xml version='1.0'",
+      // Declarations stand before the root only; CDATA inside it only.
+      "<REPLY><RESPONSE>ACCOUNT_<!X>UPDATE</RESPONSE></REPLY>",
+      "<REPLY><!DOCTYPE REPLY><RESPONSE>A</RESPONSE></REPLY>",
+      "<REPLY><RESPONSE>A</RESPONSE></REPLY><!DOCTYPE REPLY>",
+      "<![CDATA[ ]]><REPLY><RESPONSE>A</RESPONSE></REPLY>",
+      "<REPLY><RESPONSE>A<![CDATA[B</RESPONSE></REPLY>",
   };
   for (const char* xml : cases) {
     std::string response = "unchanged";
