@@ -5,10 +5,28 @@
 # --only (partial), and one holding an uninstall entry of the user's whose name has markup, control
 # characters and an unpaired surrogate and whose publisher is a million characters long, written
 # with regedit for the run and deleted after it.
+# The schema is GLPI_SCHEMA when set, otherwise shared/fleet/glpi-inventory.schema.json in the
+# nearest folder above the source folder that has it (the project's checkout keeps it beside the
+# clone, never inside). Without it the test is skipped (exit 77), saying where it looked.
 # Arguments: source folder, build folder, package folder.
 set -u
 source=$1 build=$2 package=$3
-schema=$source/../shared/fleet/glpi-inventory.schema.json
+schema=${GLPI_SCHEMA:-}
+if [ -z "$schema" ]; then
+  folder=$(cd "$source/.." && pwd)
+  while :; do
+    if [ -f "$folder/shared/fleet/glpi-inventory.schema.json" ]; then
+      schema=$folder/shared/fleet/glpi-inventory.schema.json
+      break
+    fi
+    [ "$folder" = / ] && break
+    folder=$(dirname "$folder")
+  done
+  if [ -z "$schema" ]; then
+    echo "SKIP: GLPI's inventory schema is not in shared/fleet above $source; set GLPI_SCHEMA to check the documents against it" >&2
+    exit 77
+  fi
+fi
 work=$build/host-glpi-schema
 entry='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\TavrinGlpiSchemaHostile'
 # A fleet document names the machine's device id, which the first run makes and keeps in the
@@ -30,6 +48,7 @@ if [ ! -f "$schema" ]; then
   echo "FAIL: GLPI's inventory schema is missing: $schema" >&2
   exit 1
 fi
+echo "schema: $schema"
 # Debian's interpreter, which has Debian's python3-jsonschema (scripts/setup.sh installs it).
 python=/usr/bin/python3
 if ! "$python" -c 'import jsonschema' 2>/dev/null; then
