@@ -34,7 +34,9 @@ protected:
 
 TEST_F(OutboxFolder, AKeptReportHoldsTheBodyAsSentUnderANameOfOurs) {
   const Outbox outbox(folder.PathOf(L"made\\on\\demand"));
-  const std::string body("<REQUEST>\r\n\xC3\xA9\0end</REQUEST>", 30);
+  // Every byte kept, the NUL inside too.
+  const char sent[] = "<REQUEST>\r\n\xC3\xA9\0end</REQUEST>";
+  const std::string body(sent, sizeof sent - 1);
   const std::wstring path = outbox.Keep(FleetFormat::Ocs, body);
   EXPECT_EQ(path.rfind(folder.PathOf(L"made\\on\\demand\\report-"), 0), 0u);
   EXPECT_EQ(FileBytes(path), body);
