@@ -1,7 +1,6 @@
 #include "host/program/CommandLine.h"
 
 #include "host/delivery/Outbox.h"
-#include "host/program/FleetWriters.h"
 #include "host/program/FolderArgument.h"
 #include "native/text/Utf8.h"
 
@@ -155,9 +154,6 @@ CommandLine ParseCommandLine(int argc, const wchar_t* const* argv) {
   options.formatGiven = json || formatGiven;
   options.format = json ? ReportFormat::Json : FormatFromOption(format);
   FleetFormat fleet;
-  if (IsFleetFormat(options.format, fleet) && !ShippedFleetWriter(fleet))
-    return UsageError("--format " + format + ": this build cannot write " + FormatTitle(fleet) +
-                      " reports yet");
   options.timeoutSeconds = timeout;
   options.sendTimeoutSeconds = sendTimeout;
   if (app.count("--server") > 0) {
@@ -166,9 +162,6 @@ CommandLine ParseCommandLine(int argc, const wchar_t* const* argv) {
       return UsageError("--server: malformed URL '" + server + "': " + problem);
     options.serverGiven = true;
   }
-  if (options.serverGiven && !options.formatGiven && !ShippedFleetWriter(FormatForUrl(options.server)))
-    return UsageError("--server " + server + " takes " + FormatTitle(FormatForUrl(options.server)) +
-                      " reports, and this build cannot write them yet");
   const bool printed = options.formatGiven && !IsFleetFormat(options.format, fleet);
   for (const char* option : {"--server", "--outbox", "--send-timeout"}) {
     if (printed && app.count(option) > 0)

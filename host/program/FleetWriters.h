@@ -15,6 +15,5 @@ class Inventory;
 // device id ("<host name>-YYYY-MM-DD-HH-MM-SS").
 using FleetWriter = std::function<std::string(const Inventory& inventory, const std::string& deviceId)>;
 
-// The writer this build has for the format, or an empty function when it has none (the command
-// line then refuses the format).
+// The writer of the format (an empty function only for a value outside the enumeration).
 FleetWriter ShippedFleetWriter(FleetFormat format);

@@ -57,10 +57,6 @@ FleetSetup PrepareFleet(const HostOptions& options) {
   if (!IsFleetFormat(setup.plan.format, format))
     return setup;
   setup.writer = ShippedFleetWriter(format);
-  if (!setup.writer)
-    throw Tavrin::Native::Exception(
-        static_cast<long>(E_NOTIMPL),
-        FromUtf8(std::string("this build cannot write ") + FormatTitle(format) + " reports yet").c_str());
   setup.deviceId = MachineDeviceId();
   if (!setup.plan.send)
     return setup;

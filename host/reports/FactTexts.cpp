@@ -56,6 +56,13 @@ std::optional<unsigned int> PrefixLength(const Tavrin::Native::NetworkAddress& a
   return address.prefixLength;
 }
 
+std::optional<std::wstring> FirstIpv4Gateway(const Tavrin::Native::NetworkAdapterFacts& adapter) {
+  for (const std::wstring& gateway : adapter.gateways)
+    if (gateway.find(L':') == std::wstring::npos)
+      return gateway;
+  return std::nullopt;
+}
+
 std::string ReadableBytes(unsigned long long bytes) {
   const char* const units[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
   if (bytes < 1024)

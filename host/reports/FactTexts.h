@@ -29,6 +29,9 @@ std::optional<std::string> UtcOffsetText(long bias);
 // The prefix length of an address of the family, when it fits the family's 32 or 128 bits.
 std::optional<unsigned int> PrefixLength(const Tavrin::Native::NetworkAddress& address, bool ipv6);
 
+// The adapter's first IPv4 gateway ("192.0.2.1"; IPv6 ones have colons); unavailable without one.
+std::optional<std::wstring> FirstIpv4Gateway(const Tavrin::Native::NetworkAdapterFacts& adapter);
+
 // "465.8 GiB", "12.0 MiB", "512 bytes": binary units, one decimal.
 std::string ReadableBytes(unsigned long long bytes);
 

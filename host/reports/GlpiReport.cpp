@@ -326,14 +326,6 @@ void Place(DeviceLists& lists, const DeviceInfo& device) {
   }
 }
 
-// The first IPv4 gateway, for the adapter's IPv4 entries.
-std::optional<std::wstring> Ipv4Gateway(const NetworkAdapterFacts& adapter) {
-  for (const std::wstring& gateway : adapter.gateways)
-    if (gateway.find(L':') == std::wstring::npos)
-      return gateway;
-  return std::nullopt;
-}
-
 // IF_OPER_STATUS in the format's words; unavailable for numbers it has none for.
 std::optional<std::string> InterfaceStatus(unsigned long status) {
   static const char* const Names[] = {"up",      "down",       "testing",       "unknown",
@@ -377,7 +369,7 @@ void AddNetworks(Json& networks, const NetworkAdapterFacts& adapter) {
   constexpr unsigned long PropVirtual = 53, Tunnel = 131;
   if (adapter.type == PropVirtual || adapter.type == Tunnel)
     base["virtualdev"] = true;
-  const std::optional<std::wstring> gateway = Ipv4Gateway(adapter);
+  const std::optional<std::wstring> gateway = FirstIpv4Gateway(adapter);
   for (const NetworkAddress& address : adapter.ipv4Addresses) {
     Json entry = base;
     const std::string text = ToUtf8(address.address);

@@ -1,14 +1,15 @@
 #include "host/reports/OcsReport.h"
 
 #include "host/inventory/Inventory.h"
+#include "host/reports/AddressMasks.h"
 #include "host/reports/FactTexts.h"
 #include "host/reports/XmlWriter.h"
 #include "native/facts/DriveText.h"
 #include "native/facts/NetworkText.h"
+#include "native/text/Utf8.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cwctype>
@@ -80,14 +81,6 @@ const NetworkAdapterFacts* FirstIpv4Adapter(const std::vector<NetworkAdapterFact
   return nullptr;
 }
 
-// An adapter's first IPv4 gateway ("192.0.2.1"; IPv6 ones have colons).
-std::optional<std::wstring> Ipv4Gateway(const NetworkAdapterFacts& adapter) {
-  for (const std::wstring& gateway : adapter.gateways)
-    if (gateway.find(L':') == std::wstring::npos)
-      return gateway;
-  return std::nullopt;
-}
-
 void Hardware(XmlWriter& xml, const Inventory& inventory) {
   const SectionSet collected = inventory.collected;
   xml.Open("HARDWARE");
@@ -126,7 +119,7 @@ void Hardware(XmlWriter& xml, const Inventory& inventory) {
   if (collected.Has(Section::Network))
     if (const NetworkAdapterFacts* adapter = FirstIpv4Adapter(inventory.network)) {
       xml.Text("IPADDR", adapter->ipv4Addresses.front().address);
-      xml.Text("DEFAULTGATEWAY", Ipv4Gateway(*adapter));
+      xml.Text("DEFAULTGATEWAY", FirstIpv4Gateway(*adapter));
     }
   if (collected.Has(Section::Firmware))
     xml.Text("UUID", inventory.firmware.systemUuid);
@@ -312,48 +305,17 @@ void Softwares(XmlWriter& xml, const std::vector<ApplicationScope>& scopes) {
     }
 }
 
-// The dotted IPv4 address's four bytes; unavailable for any other text.
-std::optional<std::array<unsigned, 4>> Ipv4Bytes(const std::wstring& address) {
-  std::array<unsigned, 4> bytes{};
-  std::size_t at = 0;
-  for (std::size_t part = 0; part < bytes.size(); ++part) {
-    if (part > 0 && (at >= address.size() || address[at++] != L'.'))
-      return std::nullopt;
-    std::size_t digits = 0;
-    unsigned value = 0;
-    while (at < address.size() && address[at] >= L'0' && address[at] <= L'9' && digits < 3) {
-      value = value * 10 + static_cast<unsigned>(address[at++] - L'0');
-      ++digits;
-    }
-    if (digits == 0 || value > 255)
-      return std::nullopt;
-    bytes[part] = value;
-  }
-  if (at != address.size())
-    return std::nullopt;
-  return bytes;
-}
-
-std::string DottedText(const std::array<unsigned, 4>& bytes) {
-  return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." + std::to_string(bytes[2]) + "." +
-         std::to_string(bytes[3]);
-}
-
 // The mask and the subnet of an IPv4 address with its prefix length, when both are sound.
 void Ipv4Subnet(XmlWriter& xml, const NetworkAddress& address) {
   const auto prefix = PrefixLength(address, false);
-  const auto bytes = Ipv4Bytes(address.address);
-  if (!prefix || !bytes)
+  if (!prefix)
     return;
-  std::array<unsigned, 4> mask{};
-  std::array<unsigned, 4> subnet{};
-  for (std::size_t i = 0; i < mask.size(); ++i) {
-    const unsigned bits = *prefix > i * 8 ? std::min(8u, *prefix - static_cast<unsigned>(i * 8)) : 0u;
-    mask[i] = (0xFF00u >> bits) & 0xFFu;
-    subnet[i] = (*bytes)[i] & mask[i];
-  }
-  xml.Text("IPMASK", DottedText(mask));
-  xml.Text("IPSUBNET", DottedText(subnet));
+  const auto mask = Ipv4MaskText(*prefix);
+  const auto subnet = Ipv4SubnetText(ToUtf8(address.address), *prefix);
+  if (!mask || !subnet)
+    return;
+  xml.Text("IPMASK", *mask);
+  xml.Text("IPSUBNET", *subnet);
 }
 
 // "Up" and "Down" as OCS writes them; the system's other states by their names.
@@ -384,7 +346,7 @@ void Networks(XmlWriter& xml, const std::vector<NetworkAdapterFacts>& adapters) 
       if (!address.address.empty()) {
         xml.Text("IPADDRESS", address.address);
         Ipv4Subnet(xml, address);
-        xml.Text("IPGATEWAY", Ipv4Gateway(adapter));
+        xml.Text("IPGATEWAY", FirstIpv4Gateway(adapter));
       }
       xml.Close("NETWORKS");
     }

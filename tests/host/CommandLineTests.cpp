@@ -200,32 +200,22 @@ TEST(CommandLine, FormatsAndTheServer) {
   EXPECT_TRUE(text.options.formatGiven);
 }
 
-// Until a fleet format has its writer, naming it (or a server that takes it) is a usage error
-// that says so; with its writer, the run goes on.
-TEST(CommandLine, AFleetFormatRunsOnlyWithItsWriter) {
+// A fleet format, named or taken from the server's URL, runs with its writer.
+TEST(CommandLine, AFleetFormatRunsWithItsWriter) {
   TestSupport::TempFolder outbox(L"outbox");
   const struct {
     std::vector<std::wstring> arguments;
     FleetFormat format;
-    const char* problem;
   } cases[] = {
-      {{L"--format", L"ocs"}, FleetFormat::Ocs, "--format ocs: this build cannot write OCS reports yet"},
-      {{L"--format", L"glpi"}, FleetFormat::Glpi, "--format glpi: this build cannot write GLPI reports yet"},
-      {{L"--server", L"http://127.0.0.1:1/ocsinventory/"},
-       FleetFormat::Ocs,
-       "--server http://127.0.0.1:1/ocsinventory/ takes OCS reports, and this build cannot write them yet"},
+      {{L"--format", L"ocs"}, FleetFormat::Ocs},
+      {{L"--format", L"glpi"}, FleetFormat::Glpi},
+      {{L"--server", L"http://127.0.0.1:1/ocsinventory/"}, FleetFormat::Ocs},
       {{L"--server", L"https://glpi.example/", L"--outbox", outbox.Path(), L"--send-timeout", L"2.5"},
-       FleetFormat::Glpi,
-       "--server https://glpi.example/ takes GLPI reports, and this build cannot write them yet"},
+       FleetFormat::Glpi},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.problem);
     const CommandLine command = Parse(c.arguments);
-    if (!ShippedFleetWriter(c.format)) {
-      EXPECT_EQ(command.action, Action::UsageError);
-      EXPECT_NE(command.text.find(c.problem), std::string::npos) << command.text;
-      continue;
-    }
+    ASSERT_TRUE(ShippedFleetWriter(c.format));
     ASSERT_EQ(command.action, Action::Run) << command.text;
     FleetFormat format;
     EXPECT_TRUE(!command.options.formatGiven ||
