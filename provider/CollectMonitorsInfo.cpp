@@ -2,6 +2,7 @@
 #include "provider/DataProvider.h"
 
 using Tavrin::Native::Display;
+using Tavrin::Native::ReadDisplaySettings;
 
 namespace {
 
@@ -34,11 +35,8 @@ void DataProvider::CollectMonitorsInfo(MonitorCollection& monitors) {
   for (DWORD index = 0; Display().EnumDisplayDevicesW(nullptr, index, &adapter, 0); ++index) {
     if (adapter.StateFlags & DISPLAY_DEVICE_MIRRORING_DRIVER)
       continue;
-    DEVMODEW settings{};
-    settings.dmSize = sizeof(settings);
-    const bool read =
-        Display().EnumDisplaySettingsExW(adapter.DeviceName, ENUM_CURRENT_SETTINGS, &settings, 0) ||
-        Display().EnumDisplaySettingsExW(adapter.DeviceName, ENUM_REGISTRY_SETTINGS, &settings, 0);
+    DEVMODEW settings;
+    const bool read = ReadDisplaySettings(adapter.DeviceName, settings);
     if (!(adapter.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP))
       continue;
     // The collection owns the monitor from the call on, also when it fails to take it.

@@ -95,7 +95,7 @@ BatteryAnswers AskEveryBattery() {
 bool AnyBatteryDevice() {
   NRefPtr<NDiDevices> batteries(
       new NDiDevices(&Tavrin::Native::SetupClass::Battery, DIGCF_PRESENT, nullptr, nullptr));
-  return batteries->Devices().Count() != 0;
+  return batteries->Count() != 0;
 }
 
 } // namespace

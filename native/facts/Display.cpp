@@ -10,5 +10,20 @@ DisplayTable DisplayTable::Real() {
   return table;
 }
 
+namespace {
+
+bool ReadSettings(const wchar_t* adapter, DWORD mode, DEVMODEW& settings) {
+  settings = DEVMODEW{};
+  settings.dmSize = sizeof settings;
+  return Display().EnumDisplaySettingsExW(adapter, mode, &settings, 0) != FALSE;
+}
+
+} // namespace
+
+bool ReadDisplaySettings(const wchar_t* adapter, DEVMODEW& settings) {
+  return ReadSettings(adapter, ENUM_CURRENT_SETTINGS, settings) ||
+         ReadSettings(adapter, ENUM_REGISTRY_SETTINGS, settings);
+}
+
 } // namespace Native
 } // namespace Tavrin

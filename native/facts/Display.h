@@ -29,5 +29,9 @@ inline const DisplayTable& Display() { return CallTable<DisplayTable>::Calls(); 
 // For tests: the entries of its Table() may be replaced while it lives.
 using DisplayOverride = ScopedCallOverride<DisplayTable>;
 
+// The adapter's current settings, else those kept in the registry, through Display(); false when
+// neither could be read. Which fields hold numbers the record's dmFields says.
+bool ReadDisplaySettings(const wchar_t* adapter, DEVMODEW& settings);
+
 } // namespace Native
 } // namespace Tavrin

@@ -24,17 +24,10 @@ DISPLAY_DEVICEW EmptyDisplayDevice() {
   return record;
 }
 
-bool ReadSettings(const wchar_t* adapter, DWORD mode, DEVMODEW& settings) {
-  settings = DEVMODEW{};
-  settings.dmSize = sizeof settings;
-  return Display().EnumDisplaySettingsExW(adapter, mode, &settings, 0) != FALSE;
-}
-
-// The output's current settings, else those kept in the registry, as the provider reads them.
+// The output's place and size, from the settings the provider reads too.
 void ReadPlacement(const wchar_t* adapter, DisplayOutputFacts& output) {
   DEVMODEW settings;
-  if (!ReadSettings(adapter, ENUM_CURRENT_SETTINGS, settings) &&
-      !ReadSettings(adapter, ENUM_REGISTRY_SETTINGS, settings))
+  if (!ReadDisplaySettings(adapter, settings))
     return;
   if (settings.dmFields & DM_POSITION) {
     output.left = settings.dmPosition.x;

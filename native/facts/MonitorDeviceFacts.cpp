@@ -55,14 +55,12 @@ EdidState ReadEdidValue(const NRegistryValue& value, EdidFacts& facts) {
 std::vector<MonitorDeviceFacts> ReadMonitorDevices(const std::function<void()>& poll) {
   const NRefPtr<NDiDevices> set(new NDiDevices(&SetupClass::Monitor, DIGCF_PRESENT, nullptr, nullptr));
   std::vector<MonitorDeviceFacts> devices;
-  for (DWORD index = 0;; ++index) {
-    const NRefPtr<NDiDevice> device = set->Device(index);
-    if (device.IsNull())
-      return devices;
+  for (const NRefPtr<NDiDevice>& device : set->Devices()) {
     if (poll)
       poll();
     devices.push_back(ReadMonitorDevice(*device));
   }
+  return devices;
 }
 
 } // namespace Native
