@@ -3,10 +3,9 @@
 #include "native/registry/NRegistryKey.h"
 #include "native/registry/NRegistryValue.h"
 #include "native/text/Utf8.h"
+#include "native/text/ValueText.h"
 
 #include <windows.h>
-
-#include <algorithm>
 
 const wchar_t* const MachineKeyPath = L"SOFTWARE\\Tavrin\\Inventory";
 const wchar_t* const MachineKeyFullName = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Tavrin\\Inventory";
@@ -28,16 +27,6 @@ NRegistryKey OpenMachineKey(unsigned long access) {
 }
 
 namespace {
-
-// The characters of string data up to the first terminator; all of them when there is none (an
-// odd last byte is no character).
-std::wstring DataText(const NRegistryValue& value) {
-  const auto* characters = reinterpret_cast<const wchar_t*>(value.Data());
-  const std::size_t count = value.Size() / sizeof(wchar_t);
-  if (!characters)
-    return std::wstring();
-  return std::wstring(characters, std::find(characters, characters + count, L'\0'));
-}
 
 const char* TypeName(unsigned long type) {
   switch (type) {
@@ -83,7 +72,8 @@ KeyText ReadKeyText(const NRegistryKey& key, const wchar_t* name, bool expandabl
     read.result = KeyText::Result::WrongType;
     return read;
   }
-  std::wstring text = DataText(value);
+  // The characters up to the first terminator; all of them when there is none.
+  std::wstring text = Tavrin::Native::ToText(value, false);
   if (text.size() > maxLength) {
     read.result = KeyText::Result::TooLong;
     return read;

@@ -32,7 +32,7 @@ struct CommandLine {
 };
 
 // Never throws for any argument list; argv[0] is the program's own name. A server URL is checked
-// here (ServerUrl.h); a fleet format this build has no writer for is a usage error.
+// here (ServerUrl.h).
 CommandLine ParseCommandLine(int argc, const wchar_t* const* argv);
 
 // The fleet format of a report format; false for text and JSON.

@@ -1,7 +1,10 @@
 #include "host/reports/AddressMasks.h"
 
+#include "native/facts/NetworkText.h"
+#include "native/text/Utf8.h"
+
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -59,19 +62,11 @@ std::optional<std::string> Ipv4SubnetText(const std::string& address, unsigned i
 std::optional<std::string> Ipv6MaskText(unsigned int prefixLength) {
   if (prefixLength > 128)
     return std::nullopt;
-  // The groups that have a bit set, all ones but the last, which may be partly set.
-  const unsigned setGroups = (prefixLength + 15) / 16;
-  std::string text;
-  for (unsigned group = 0; group < setGroups; ++group) {
-    const unsigned bits = prefixLength - group * 16 < 16 ? prefixLength - group * 16 : 16;
-    char hex[8];
-    snprintf(hex, sizeof(hex), "%x", (0xFFFFu << (16 - bits)) & 0xFFFFu);
-    text += (group > 0 ? ":" : "") + std::string(hex);
+  // Ones first, then zeros: never one of the forms written with a dotted end.
+  unsigned char mask[16] = {};
+  for (unsigned int i = 0; i < 16; ++i) {
+    const unsigned int bits = prefixLength > i * 8 ? std::min(8u, prefixLength - i * 8) : 0u;
+    mask[i] = static_cast<unsigned char>((0xFF00u >> bits) & 0xFFu);
   }
-  const unsigned zeroGroups = 8 - setGroups;
-  if (zeroGroups >= 2)
-    return text + "::";
-  if (zeroGroups == 1)
-    return text + ":0";
-  return text;
+  return ToUtf8(Tavrin::Native::Ipv6AddressText(mask));
 }

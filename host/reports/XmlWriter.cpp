@@ -6,45 +6,29 @@
 
 namespace {
 
-const char ReplacementCharacter[] = "\xEF\xBF\xBD"; // U+FFFD
+const wchar_t ReplacementCharacter = 0xFFFD;
 
 bool IsHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// A character of the Basic Multilingual Plane (not a surrogate) in UTF-8.
-void AppendUtf8(std::string& text, unsigned character) {
-  if (character < 0x80) {
-    text += static_cast<char>(character);
-  } else if (character < 0x800) {
-    text += static_cast<char>(0xC0 | (character >> 6));
-    text += static_cast<char>(0x80 | (character & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | (character >> 12));
-    text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (character & 0x3F));
-  }
-}
-
-// What one character (a UTF-16 unit of the Basic Multilingual Plane) is written as; nothing for
-// one XML cannot carry.
-void AppendCharacter(std::string& text, unsigned character) {
+// What one character (a UTF-16 unit of the Basic Multilingual Plane) is written as.
+void AppendCharacter(std::wstring& text, wchar_t character) {
   switch (character) {
-  case '&':
-    text += "&amp;";
+  case L'&':
+    text += L"&amp;";
     return;
-  case '<':
-    text += "&lt;";
+  case L'<':
+    text += L"&lt;";
     return;
-  case '>':
-    text += "&gt;";
+  case L'>':
+    text += L"&gt;";
     return;
-  case '\r':
-    text += "&#13;";
+  case L'\r':
+    text += L"&#13;";
     return;
   default:
-    break;
+    text += character;
   }
-  AppendUtf8(text, character);
 }
 
 bool Carried(unsigned character) {
@@ -56,7 +40,7 @@ bool Carried(unsigned character) {
 } // namespace
 
 std::string XmlText(const std::wstring& text, std::size_t maxCharacters) {
-  std::string xml;
+  std::wstring xml;
   std::size_t characters = 0;
   for (std::size_t at = 0; at < text.size() && characters < maxCharacters; ++at) {
     const unsigned unit = static_cast<unsigned>(text[at]) & 0xFFFFu;
@@ -71,10 +55,10 @@ std::string XmlText(const std::wstring& text, std::size_t maxCharacters) {
     }
     if (!Carried(unit))
       continue;
-    AppendCharacter(xml, unit);
+    AppendCharacter(xml, text[at]);
     ++characters;
   }
-  return xml;
+  return ToUtf8(xml);
 }
 
 std::string XmlText(const std::string& utf8, std::size_t maxCharacters) {
