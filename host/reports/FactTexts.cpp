@@ -39,6 +39,19 @@ const char* JoinKindName(Tavrin::Native::JoinFacts::Kind kind) {
   return "unknown";
 }
 
+std::optional<std::wstring> MembershipName(const Tavrin::Native::IdentityFacts& identity) {
+  const auto& join = identity.join;
+  if (join &&
+      (join->kind == Tavrin::Native::JoinFacts::Workgroup || join->kind == Tavrin::Native::JoinFacts::Domain))
+    return join->name;
+  return std::nullopt;
+}
+
+std::string KernelVersionText(const Tavrin::Native::OSProductFacts& os) {
+  return std::to_string(os.majorVersion) + "." + std::to_string(os.minorVersion) + "." +
+         std::to_string(os.buildNumber);
+}
+
 std::optional<std::string> UtcOffsetText(long bias) {
   constexpr long long MinutesPerDay = 24LL * 60;
   const long long offset = -static_cast<long long>(bias);

@@ -5,6 +5,7 @@
 
 #include "native/facts/IdentityFacts.h"
 #include "native/facts/NetworkAdapterFacts.h"
+#include "native/facts/OSProductFacts.h"
 #include "native/formats/CalendarDate.h"
 #include "native/formats/SmbiosTable.h"
 
@@ -22,6 +23,16 @@ std::string IsoMoment(const Tavrin::Native::UtcDateTime& moment);
 
 // "workgroup", "domain", "unjoined" or "unknown".
 const char* JoinKindName(Tavrin::Native::JoinFacts::Kind kind);
+
+// The name of the workgroup or domain the computer is a member of; unavailable when it is neither
+// joined to one nor known to be.
+std::optional<std::wstring> MembershipName(const Tavrin::Native::IdentityFacts& identity);
+
+// The release's version and build, "6.1.7601".
+std::string KernelVersionText(const Tavrin::Native::OSProductFacts& os);
+
+// Servers count memory and disks in megabytes of 2^20 bytes.
+constexpr unsigned long long BytesPerMegabyte = 1024ULL * 1024ULL;
 
 // "+01:00" for a bias of -60 minutes (UTC = local time + bias); unavailable beyond a day either way.
 std::optional<std::string> UtcOffsetText(long bias);

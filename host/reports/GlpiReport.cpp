@@ -3,8 +3,9 @@
 #include "host/inventory/Inventory.h"
 #include "host/reports/AddressMasks.h"
 #include "host/reports/ClientName.h"
+#include "host/reports/DeviceKinds.h"
 #include "host/reports/FactTexts.h"
-#include "host/reports/Ordering.h"
+#include "host/reports/JsonParts.h"
 #include "native/facts/DriveText.h"
 #include "native/text/Utf8.h"
 
@@ -21,8 +22,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using namespace Tavrin::Native;
-
-constexpr unsigned long long BytesPerMB = 1024ULL * 1024ULL;
 
 // The key under content for what GLPI's format has no place for.
 constexpr const char* OwnKey = "dataprovider";
@@ -137,9 +136,7 @@ Json Hardware(const Inventory& inventory) {
   if (collected.Has(Section::Identity)) {
     const IdentityFacts& identity = inventory.identity;
     PutText(hardware, "name", identity.netBiosName);
-    if (identity.join &&
-        (identity.join->kind == JoinFacts::Workgroup || identity.join->kind == JoinFacts::Domain))
-      PutText(hardware, "workgroup", identity.join->name);
+    PutText(hardware, "workgroup", MembershipName(identity));
   }
   if (collected.Has(Section::Firmware)) {
     PutText(hardware, "uuid", inventory.firmware.systemUuid);
@@ -149,7 +146,7 @@ Json Hardware(const Inventory& inventory) {
       PutText(hardware, "chassis_type", inventory.firmware.chassisTypeName);
   }
   if (collected.Has(Section::Machine) && inventory.machine && inventory.machine->Memory())
-    hardware["memory"] = inventory.machine->Memory()->TotalPhysicalBytes() / BytesPerMB;
+    hardware["memory"] = inventory.machine->Memory()->TotalPhysicalBytes() / BytesPerMegabyte;
   return hardware;
 }
 
@@ -179,8 +176,7 @@ Json OperatingSystem(const Inventory& inventory) {
     PutText(os, "full_name", inventory.osName);
     PutText(os, "version", FeatureRelease(product));
     if (product.majorVersion != 0)
-      os["kernel_version"] = std::to_string(product.majorVersion) + "." +
-                             std::to_string(product.minorVersion) + "." + std::to_string(product.buildNumber);
+      os["kernel_version"] = KernelVersionText(product);
     PutText(os, "service_pack", product.csdVersion);
     PutText(os, "arch", ArchitectureName(product.processorArchitecture));
   }
@@ -283,13 +279,6 @@ struct DeviceLists {
   Json others = Json::array();
 };
 
-bool IsClass(const DeviceInfo& device, std::initializer_list<const wchar_t*> classes) {
-  for (const wchar_t* name : classes)
-    if (device.ClassName().CompareNoCase(name) == 0)
-      return true;
-  return false;
-}
-
 // An entry named by the device's description.
 Json Named(const DeviceInfo& device) {
   Json entry = Json::object();
@@ -300,24 +289,24 @@ Json Named(const DeviceInfo& device) {
 
 void Place(DeviceLists& lists, const DeviceInfo& device) {
   const std::wstring& id = device.InstanceId().Str();
-  if (IsClass(device, {L"Keyboard", L"Mouse"})) {
+  if (const DeviceKind* kind = KindOf(device, InputKinds)) {
     Json input = Named(device);
-    input["type"] = IsClass(device, {L"Keyboard"}) ? "Keyboard" : "Pointing";
+    input["type"] = kind->type;
     lists.inputs.push_back(std::move(input));
-  } else if (HasAtNoCase(id, 0, L"USB\\VID_")) {
+  } else if (IsUsbDevice(device)) {
     Json usb = Named(device);
     PutText(usb, "vendorid", IdNumber(id, L"VID_"));
     PutText(usb, "productid", IdNumber(id, L"PID_"));
     lists.usbdevices.push_back(std::move(usb));
-  } else if (IsClass(device, {L"HDC", L"SCSIAdapter", L"USB", L"1394", L"PCMCIA", L"SDHost"})) {
+  } else if (KindOf(device, ControllerKinds)) {
     Json controller = Named(device);
     PutText(controller, "type", device.ClassName().Str());
     PutText(controller, "vendorid", IdNumber(id, L"VEN_"));
     PutText(controller, "productid", IdNumber(id, L"DEV_"));
     lists.controllers.push_back(std::move(controller));
-  } else if (IsClass(device, {L"Display"})) {
+  } else if (IsOfClass(device, L"Display")) {
     PushFilled(lists.videos, Named(device));
-  } else if (IsClass(device, {L"MEDIA"})) {
+  } else if (IsOfClass(device, L"MEDIA")) {
     PushFilled(lists.sounds, Named(device));
   } else {
     lists.others.push_back({{"instanceId", ToUtf8(id)},
@@ -402,8 +391,8 @@ Json Drives(const std::vector<DriveFacts>& drives) {
         entry["serial"] = ToUtf8(VolumeSerialText(drive.volume->serialNumber));
     }
     if (drive.space) {
-      entry["total"] = drive.space->totalBytes / BytesPerMB;
-      entry["free"] = drive.space->freeBytes / BytesPerMB;
+      entry["total"] = drive.space->totalBytes / BytesPerMegabyte;
+      entry["free"] = drive.space->freeBytes / BytesPerMegabyte;
     }
     list.push_back(std::move(entry));
   }
@@ -445,13 +434,6 @@ Json Softwares(const std::vector<ApplicationScope>& scopes) {
   return softwares;
 }
 
-Json DocumentCounts(const DocumentTypeInfoCollection& documents) {
-  Json counts = Json::object();
-  for (const auto& [type, count] : Utf8DocumentTypesByCount(documents))
-    counts[type] = count;
-  return counts;
-}
-
 // What the format has no place for.
 Json OwnFacts(const Inventory& inventory, Json devices) {
   const SectionSet collected = inventory.collected;
@@ -460,17 +442,13 @@ Json OwnFacts(const Inventory& inventory, Json devices) {
   if (machine && machine->PCType())
     own["pcType"] = ToUtf8(machine->PCType()->Kind().Str());
   if (machine && machine->Languages()) {
-    const LanguageInfo& languages = *machine->Languages();
-    own["languages"] = {{"systemDefault", languages.SystemDefault()},
-                        {"systemDefaultUI", languages.SystemDefaultUI()},
-                        {"userDefault", languages.UserDefault()},
-                        {"userDefaultUI", languages.UserDefaultUI()}};
+    own["languages"] = LanguagesJson(*machine->Languages());
   }
   PutFilled(own, "devices", std::move(devices));
   if (collected.Has(Section::Recent))
-    own["recentDocuments"] = DocumentCounts(inventory.recentDocuments);
+    own["recentDocuments"] = DocumentCountsJson(inventory.recentDocuments);
   if (collected.Has(Section::Documents))
-    own["userDocuments"] = DocumentCounts(inventory.userDocuments);
+    own["userDocuments"] = DocumentCountsJson(inventory.userDocuments);
   if (!inventory.errors.empty()) {
     Json errors = Json::object();
     for (const auto& [section, failure] : inventory.errors) {

@@ -2,7 +2,7 @@
 
 #include "host/inventory/Inventory.h"
 #include "host/reports/FactTexts.h"
-#include "host/reports/Ordering.h"
+#include "host/reports/JsonParts.h"
 #include "native/facts/DriveText.h"
 #include "native/facts/NetworkText.h"
 #include "native/text/Utf8.h"
@@ -62,12 +62,7 @@ Json Processors(const CpuInfo& cpu) {
 }
 
 Json Languages(const LanguageInfo* languages) {
-  if (!languages)
-    return nullptr;
-  return {{"systemDefault", languages->SystemDefault()},
-          {"systemDefaultUI", languages->SystemDefaultUI()},
-          {"userDefault", languages->UserDefault()},
-          {"userDefaultUI", languages->UserDefaultUI()}};
+  return languages ? LanguagesJson(*languages) : Json(nullptr);
 }
 
 Json Machine(const MachineInfo* machine, const std::wstring& osName) {
@@ -162,13 +157,6 @@ Json Applications(const std::vector<Tavrin::Native::ApplicationScope>& scopes) {
                       {"scope", scope.kind == ApplicationScope::Machine ? "machine" : "user"},
                       {"userSid", Optional(scope.userSid, wide)},
                       {"userName", Optional(scope.userName, wide)}});
-  return json;
-}
-
-Json Documents(const DocumentTypeInfoCollection& documents) {
-  Json json = Json::object();
-  for (const auto& [type, count] : Utf8DocumentTypesByCount(documents))
-    json[type] = count;
   return json;
 }
 
@@ -302,9 +290,9 @@ std::string JsonReport(const Inventory& inventory) {
   if (collected.Has(Section::Applications))
     json[JsonKey(Section::Applications)] = Applications(inventory.applications);
   if (collected.Has(Section::Recent))
-    json[JsonKey(Section::Recent)] = Documents(inventory.recentDocuments);
+    json[JsonKey(Section::Recent)] = DocumentCountsJson(inventory.recentDocuments);
   if (collected.Has(Section::Documents))
-    json[JsonKey(Section::Documents)] = Documents(inventory.userDocuments);
+    json[JsonKey(Section::Documents)] = DocumentCountsJson(inventory.userDocuments);
   if (!inventory.errors.empty()) {
     Json errors = Json::object();
     for (const auto& [section, failure] : inventory.errors)

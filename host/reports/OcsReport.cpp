@@ -2,6 +2,7 @@
 
 #include "host/inventory/Inventory.h"
 #include "host/reports/AddressMasks.h"
+#include "host/reports/DeviceKinds.h"
 #include "host/reports/FactTexts.h"
 #include "host/reports/XmlWriter.h"
 #include "native/facts/DriveText.h"
@@ -10,7 +11,6 @@
 
 #include <windows.h>
 
-#include <array>
 #include <cstdint>
 #include <cwctype>
 #include <optional>
@@ -30,7 +30,6 @@ constexpr unsigned long long EverySectionChanged = 4194303;
 constexpr std::size_t SoftwareColumnCharacters = 255;
 // The server's int columns.
 constexpr unsigned long long LargestInt = 2147483647;
-constexpr unsigned long long BytesPerMegabyte = 1024ULL * 1024;
 
 std::optional<unsigned long long> Reading(uint32_t value) {
   if (value == UnavailableNumber)
@@ -61,11 +60,7 @@ std::optional<std::string> ArchitectureName(unsigned short code) {
   }
 }
 
-// Case-insensitive, as Windows compares setup class names and instance ids.
-bool SameText(const std::wstring& text, const wchar_t* other) { return _wcsicmp(text.c_str(), other) == 0; }
-bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
-  return _wcsnicmp(text.c_str(), prefix, wcslen(prefix)) == 0;
-}
+// Without regard to case, as Windows compares instance ids.
 bool Contains(const std::wstring& text, const wchar_t* part) {
   std::wstring upper = text;
   for (wchar_t& character : upper)
@@ -87,18 +82,14 @@ void Hardware(XmlWriter& xml, const Inventory& inventory) {
   if (collected.Has(Section::Identity)) {
     const Tavrin::Native::IdentityFacts& identity = inventory.identity;
     xml.Text("NAME", identity.netBiosName);
-    const auto join = identity.join;
-    if (join && (join->kind == Tavrin::Native::JoinFacts::Workgroup ||
-                 join->kind == Tavrin::Native::JoinFacts::Domain))
-      xml.Text("WORKGROUP", join->name);
+    xml.Text("WORKGROUP", MembershipName(identity));
     xml.Text("USERDOMAIN", identity.userDomain);
     xml.Text("USERID", identity.userName);
   }
   if (collected.Has(Section::Machine)) {
     xml.Text("OSNAME", inventory.osName);
     if (const auto& os = inventory.osProduct) {
-      xml.Text("OSVERSION", std::to_string(os->majorVersion) + "." + std::to_string(os->minorVersion) + "." +
-                                std::to_string(os->buildNumber));
+      xml.Text("OSVERSION", KernelVersionText(*os));
       xml.Text("OSCOMMENTS", os->csdVersion);
       xml.Text("ARCH", ArchitectureName(os->processorArchitecture));
     }
@@ -190,7 +181,7 @@ void Monitors(XmlWriter& xml, const std::vector<Tavrin::Native::MonitorDeviceFac
 std::vector<const DeviceInfo*> OfClass(const DeviceCollection& devices, const wchar_t* setupClass) {
   std::vector<const DeviceInfo*> found;
   for (const DeviceInfo* device : devices.Devices)
-    if (device && SameText(device->ClassName().Str(), setupClass))
+    if (device && IsOfClass(*device, setupClass))
       found.push_back(device);
   return found;
 }
@@ -213,14 +204,8 @@ void Videos(XmlWriter& xml, const Inventory& inventory) {
   }
 }
 
-// A setup class and the word OCS has for its devices.
-struct DeviceKind {
-  const wchar_t* setupClass;
-  const char* type;
-};
-
 void Inputs(XmlWriter& xml, const DeviceCollection& devices) {
-  for (const DeviceKind kind : {DeviceKind{L"Keyboard", "Keyboard"}, DeviceKind{L"Mouse", "Pointing"}})
+  for (const DeviceKind& kind : InputKinds)
     for (const DeviceInfo* device : OfClass(devices, kind.setupClass)) {
       xml.Open("INPUTS");
       xml.Text("TYPE", std::string(kind.type));
@@ -229,18 +214,12 @@ void Inputs(XmlWriter& xml, const DeviceCollection& devices) {
     }
 }
 
-// The controllers of disks, cards and buses. The USB class also holds hubs and devices on the bus
-// (instance ids "USB\..."): its controllers are the ones found on another bus.
+// The controllers of disks, cards and buses. Of the USB class, which also holds hubs and devices on
+// the bus (instance ids "USB\..."), the controllers are the ones found on another bus.
 void Controllers(XmlWriter& xml, const DeviceCollection& devices) {
-  const std::array<DeviceKind, 6> kinds = {{{L"HDC", "IDE"},
-                                            {L"SCSIAdapter", "SCSI"},
-                                            {L"USB", "USB"},
-                                            {L"1394", "1394"},
-                                            {L"SDHost", "SD host"},
-                                            {L"PCMCIA", "PCMCIA"}}};
-  for (const DeviceKind& kind : kinds)
+  for (const DeviceKind& kind : ControllerKinds)
     for (const DeviceInfo* device : OfClass(devices, kind.setupClass)) {
-      if (StartsWith(device->InstanceId().Str(), L"USB\\"))
+      if (StartsWithNoCase(device->InstanceId().Str(), L"USB\\"))
         continue;
       xml.Open("CONTROLLERS");
       xml.Text("NAME", device->Description().Str());
@@ -252,7 +231,7 @@ void Controllers(XmlWriter& xml, const DeviceCollection& devices) {
 // The first device on the USB bus with a vendor id (hubs of the controllers have none).
 void UsbDevice(XmlWriter& xml, const DeviceCollection& devices) {
   for (const DeviceInfo* device : devices.Devices)
-    if (device && StartsWith(device->InstanceId().Str(), L"USB\\VID_")) {
+    if (device && IsUsbDevice(*device)) {
       xml.Open("USBDEVICES");
       xml.Text("DESCRIPTION", device->Description().Str());
       xml.Text("INTERFACE", std::string("USB"));
@@ -266,7 +245,7 @@ void UsbDevice(XmlWriter& xml, const DeviceCollection& devices) {
 void Battery(XmlWriter& xml, const DeviceCollection& devices) {
   for (const DeviceInfo* device : OfClass(devices, L"Battery")) {
     const std::wstring& id = device->InstanceId().Str();
-    if (StartsWith(id, L"ACPI\\ACPI0003") || Contains(id, L"COMPOSITEBATTERY"))
+    if (StartsWithNoCase(id, L"ACPI\\ACPI0003") || Contains(id, L"COMPOSITEBATTERY"))
       continue;
     xml.Open("BATTERIES");
     xml.Text("NAME", device->Description().Str());
