@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The host against a real OCS Inventory server (tests/fleet/ocs-server.sh, on free ports of
-# 127.0.0.1, every file under the build folder; installed on first use, as root). The server is
-# stopped however the run ends; the machine's own services are never touched.
+# 127.0.0.1; installed on first use, as root). The server's files are in a temporary folder of the
+# run's own, which its processes (www-data when started by root) can reach wherever the checkout
+# lies; the server is stopped and the folder removed however the run ends. The machine's own
+# services are never touched.
 #
 # 1. The transport and the outbox: HostDeliveryE2E's RealOcs test sends a copy of
 #    tests/fleet/samples/pc1.xml under a device id of its own; the database must hold that computer.
@@ -14,7 +16,7 @@
 #      the new application) rather than adding one;
 #    - with the server stopped a run exits 4 and keeps its report in the outbox; with the server
 #      started again the next run sends the kept report and its own, and the outbox is empty.
-# The server's data folder is made anew each run, so the database holds this run's computers only.
+# The server's data folder is new each run, so the database holds this run's computers only.
 # The device id kept in the prefix (HKLM\SOFTWARE\Tavrin\Inventory, DeviceIdTime) is deleted at the
 # start and at the end: the first run must make it, the later ones reuse it, and an id left by an
 # earlier run (or by scripts/run.sh) would skip the making and name no computer of this database.
@@ -23,7 +25,10 @@ set -u
 source=$1 build=$2
 rig=$source/tests/fleet/ocs-server.sh
 helper=$source/tests/host/ocs-host-e2e.py
-dir=$build/ocs-delivery
+server_root=$(mktemp -d "${TMPDIR:-/tmp}/ocs-delivery.XXXXXX")
+# The server's processes pass through this folder to their log.
+chmod 755 "$server_root"
+dir=$server_root/server
 work=$build/ocs-host
 key='HKLM\SOFTWARE\Tavrin\Inventory'
 started=0
@@ -36,6 +41,7 @@ cleanup() {
   if [ "$started" = 1 ]; then
     "$rig" stop "$dir" >/dev/null 2>&1 || echo "the OCS server did not stop cleanly" >&2
   fi
+  rm -rf "$server_root"
   if [ "$registered" = 1 ]; then
     python3 "$helper" unreg "$work/remove.reg" && wine regedit /S "$(windows_path "$work/remove.reg")"
     forget_device_id
@@ -51,11 +57,8 @@ fail() {
   failed=1
 }
 
-# The server's processes run as www-data when started by root: they pass through these folders.
-"$rig" stop "$dir" >/dev/null 2>&1 || true
-rm -rf "$dir" "$work"
+rm -rf "$work"
 mkdir -p "$dir" "$work/outbox"
-chmod o+x "$build" "$dir" 2>/dev/null || true
 start_server() {
   started=1
   "$rig" start "$dir" >"$build/ocs-delivery.log" 2>&1 || { cat "$build/ocs-delivery.log" >&2; exit 1; }
